@@ -1,0 +1,111 @@
+// A 400 x 400 raster with the drawing state of its image: pen, brush and the
+// current position, and the three operations the drawings paint with.
+//
+// Pixel rules:
+//  - Rectangle(X1, Y1, X2, Y2) fills with the brush and outlines with the pen.
+//    With a clear pen the fill covers columns X1..X2-2 and rows Y1..Y2-2, one
+//    pixel short in each direction. With a solid pen of width 0 or 1 it covers
+//    X1..X2-1 by Y1..Y2-1, the outermost ring in the pen colour and the
+//    inside in the brush colour. With a wider solid pen the brush fills
+//    X1..X2-1 by Y1..Y2-1 and the outline is a stroke of the pen's width
+//    centred on that ring.
+//  - MoveToEx(X, Y) sets the current position and paints nothing.
+//  - LineTo(X, Y) paints from the current position to (X, Y) and moves there.
+//    A clear pen paints nothing. Width 0 or 1: one pixel per step along the
+//    longer axis, the start pixel included and the end pixel left out. A
+//    wider pen: a stroke of that width centred on the segment, with round caps
+//    at both ends; every LineTo is a stroke of its own.
+//  - Pen.Width ignores a negative width.
+//
+// Coordinates are arbitrary 32-bit values; whatever falls outside the raster
+// is dropped. Every operation clips to the raster before it iterates, so it
+// costs at most a few passes over the raster whatever its coordinates.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "colour.h"
+
+namespace yabane {
+
+enum class PenStyle { psSolid, psClear };
+
+struct Point {
+  std::int32_t x;
+  std::int32_t y;
+  friend bool operator==(Point, Point) = default;
+};
+
+struct Pen {
+  Colour Color = clBlack;
+  std::int32_t Width = 1;
+  PenStyle Style = PenStyle::psSolid;
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+class Canvas {
+ public:
+  static constexpr int Width = 400;
+  static constexpr int Height = 400;
+
+  // A white raster in the display's format (32 bits per pixel), a solid black
+  // pen of width 1 and a white brush.
+  Canvas();
+
+  void setPenColor(Colour c) { pen_.Color = c; }
+  void setPenWidth(std::int32_t n) {
+    if (n >= 0) pen_.Width = n;
+  }
+  void setPenStyle(PenStyle s) { pen_.Style = s; }
+  void setBrushColor(Colour c) { brush_ = c; }
+
+  const Pen& pen() const { return pen_; }
+  Colour brushColor() const { return brush_; }
+  Point penPos() const { return position_; }
+
+  void Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+  void MoveToEx(std::int32_t X, std::int32_t Y) { position_ = {X, Y}; }
+  void LineTo(std::int32_t X, std::int32_t Y);
+
+  // The painted colour of a pixel as 0x00BBGGRR.
+  std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * Width + x]; }
+  // All pixels, row by row from the top, each 0x00BBGGRR.
+  std::span<const std::uint32_t> pixels() const { return pixels_; }
+
+  // The raster's pixel format; the drawings switch it to 24 bits at the end.
+  // The stored colours are 24-bit either way, so the switch keeps every pixel.
+  int bitsPerPixel() const { return bitsPerPixel_; }
+  void setPixelFormat24() { bitsPerPixel_ = 24; }
+
+ private:
+  void fillBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+               std::uint32_t rgb);
+  void thinLine(Point from, Point to, std::uint32_t rgb);
+  void wideStroke(Point from, Point to, std::int32_t width, std::uint32_t rgb);
+
+  std::array<std::uint32_t, Width * Height> pixels_;
+  Pen pen_;
+  Colour brush_ = clWhite;
+  Point position_{0, 0};
+  int bitsPerPixel_ = 32;
+};
+
+// An image control's picture: no raster until its canvas is first used.
+class Image {
+ public:
+  // The canvas, created white in its start state on first use.
+  Canvas& canvas() {
+    if (!canvas_) canvas_ = std::make_unique<Canvas>();
+    return *canvas_;
+  }
+  // The raster, or null before the canvas was first used.
+  const Canvas* raster() const { return canvas_.get(); }
+
+ private:
+  std::unique_ptr<Canvas> canvas_;
+};
+
+}  // namespace yabane
