@@ -28,6 +28,12 @@ class Controls {
   // text, the box's change handler (the comparison drawing) runs before this
   // returns, and a failure inside it leaves through this call.
   virtual void setValue(SpinEdit box, std::int32_t value) = 0;
+
+  // The window's comparison-drawing handler: yabane::Button2Click into the
+  // comparison image, plus whatever the window does around it (showing the
+  // image). The test drawing ends by running it, and a spin box's change
+  // runs it too.
+  virtual void Button2Click() = 0;
 };
 
 // The value a spin box shows for a text: the integer conversion, 0 for any

@@ -15,8 +15,9 @@ namespace yabane {
 // The test drawing into image1: the comparison's start values through the
 // spin boxes, clearing, the reads, the figure of the chosen kind (inward,
 // outward, stacked, Brentano; any other kind is only cleared), the switch to
-// 24 bits per pixel, and finally the comparison drawing into image2.
-void Button1Click(Controls& form, Image& image1, Image& image2);
+// 24 bits per pixel, and finally the window's comparison drawing,
+// form.Button2Click().
+void Button1Click(Controls& form, Image& image1);
 
 // The comparison drawing into image2: a rectangle of the spin boxes' size
 // centred on (200, 200), filled with the interior grey and framed with the

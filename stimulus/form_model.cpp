@@ -57,7 +57,7 @@ void FormModel::setItemIndex(RadioGroup group, std::int32_t index) { items_[slot
 void FormModel::setSpinText(SpinEdit box, std::string text) { spinTexts_[slot(box)] = std::move(text); }
 const std::string& FormModel::spinText(SpinEdit box) const { return spinTexts_[slot(box)]; }
 
-void FormModel::Button1Click() { yabane::Button1Click(*this, Image1, Image2); }
+void FormModel::Button1Click() { yabane::Button1Click(*this, Image1); }
 
 void FormModel::Button2Click() {
   ++comparisonDrawings;

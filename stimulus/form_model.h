@@ -22,6 +22,8 @@ class FormModel : public Controls {
   std::int32_t itemIndex(RadioGroup group) const override;
   std::int32_t value(SpinEdit box) const override;
   void setValue(SpinEdit box, std::int32_t value) override;
+  // The comparison drawing into Image2, counted.
+  void Button2Click() override;
 
   // Changes a control as a user would, without running any handler.
   void setText(EditBox box, std::string text);
@@ -29,13 +31,12 @@ class FormModel : public Controls {
   void setSpinText(SpinEdit box, std::string text);
   const std::string& spinText(SpinEdit box) const;
 
-  // The handlers of the window.
+  // The test drawing into Image1, as the window's button runs it.
   void Button1Click();
-  void Button2Click();
 
   Image Image1;
   Image Image2;
-  // How many comparison drawings have started, for callers that count them.
+  // How many comparison drawings have started.
   int comparisonDrawings = 0;
 
  private:

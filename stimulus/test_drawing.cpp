@@ -39,7 +39,7 @@ FigureValues readFigure(const Controls& form) {
 
 }  // namespace
 
-void Button1Click(Controls& form, Image& image1, Image& image2) {
+void Button1Click(Controls& form, Image& image1) {
   ensureExtendedMode();
   setComparisonStart(form);
 
@@ -54,7 +54,7 @@ void Button1Click(Controls& form, Image& image1, Image& image2) {
     default: break;  // any other kind shows only the cleared image
   }
   c.setPixelFormat24();
-  Button2Click(form, image2);
+  form.Button2Click();
 }
 
 }  // namespace yabane
