@@ -1,0 +1,67 @@
+// yabane-render: draws one stimulus set without a window, for scripts that
+// produce many. The drawing is the window's start-up drawing, so a file it
+// writes is the file the window would save with the same settings.
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bmp.h"
+#include "errors.h"
+#include "extended.h"
+#include "form_model.h"
+#include "options.h"
+
+namespace {
+
+constexpr int exitFileError = 1;
+constexpr int exitBadInput = 2;
+
+int fail(int status, const std::string& text) {
+  std::cerr << "yabane-render: " << text << '\n';
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  yabane::ensureExtendedMode();
+  using namespace yabane;
+
+  cli::Request request;
+  try {
+    request = cli::parseArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  } catch (const cli::UsageError& e) {
+    return fail(exitBadInput, std::string(e.what()) + "\nTry 'yabane-render --help'.");
+  }
+  if (request.help) {
+    cli::printHelp(std::cout);
+    return std::cout.flush() ? 0 : exitFileError;
+  }
+
+  FormModel form;
+  for (auto& [box, text] : request.texts) form.setText(box, std::move(text));
+  for (std::size_t g = 0; g < request.items.size(); ++g) {
+    if (request.items[g]) form.setItemIndex(static_cast<RadioGroup>(g), *request.items[g]);
+  }
+
+  // The whole drawing runs before any file is touched: a text it rejects
+  // leaves no file behind, not even a half-drawn image.
+  try {
+    form.Button1Click();
+  } catch (const EConvertError& e) {
+    return fail(exitBadInput, reportText(e.what()));
+  }
+
+  try {
+    if (request.output) saveBmp(form.Image1.canvas(), *request.output);
+    if (request.comparison) saveBmp(form.Image2.canvas(), *request.comparison);
+  } catch (const Exception& e) {
+    return fail(exitFileError, reportText(e.what()));
+  }
+
+  std::cout << "comparison length " << form.spinText(SpinEdit::SpinEdit1) << '\n'
+            << "comparison height " << form.spinText(SpinEdit::SpinEdit2) << '\n';
+  if (!std::cout.flush()) return fail(exitFileError, "cannot write to standard output");
+  return 0;
+}
