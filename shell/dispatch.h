@@ -1,0 +1,41 @@
+// Where every handler chain that an event starts ends. A failure thrown
+// anywhere in the chain (a drawing, a spin box's change, a save) unwinds our
+// own frames only and is caught here, then reported in a message box; the
+// window goes on and nothing is rolled back. Qt's frames never see one of our
+// exceptions: Qt does not support exceptions passing through its event and
+// signal code, so each connection runs its handler through dispatch().
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <string_view>
+
+namespace yabane {
+
+// Shows one failure report. The default is the application-modal message
+// box with the stop icon and one OK button; tests replace it to collect
+// reports instead of blocking on a box.
+using Reporter = std::function<void(const QString& title, const QString& text)>;
+
+// Installs a reporter and returns the one it replaces.
+Reporter setReporter(Reporter reporter);
+
+// Reports a failure's message: lets go of a held mouse button first (a held
+// spin button stops repeating), then shows the message with its full stop
+// under the application's title. Focus returns where it was.
+void reportFailure(std::string_view message);
+
+// Runs one handler chain to its end; a failure leaving it is reported.
+template <typename Handler>
+void dispatch(Handler&& handler) noexcept {
+  try {
+    std::forward<Handler>(handler)();
+  } catch (const std::exception& e) {
+    reportFailure(e.what());
+  } catch (...) {
+    reportFailure("unknown failure");
+  }
+}
+
+}  // namespace yabane

@@ -1,0 +1,293 @@
+#include "form.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <memory>
+
+#include "bmp.h"
+#include "dispatch.h"
+#include "drawing.h"
+#include "window_font.h"
+
+using yabane::EditBox;
+
+namespace {
+
+QLabel* label(QWidget* form, const char* name, int left, int top, const QString& caption) {
+  auto* l = new QLabel(caption, form);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->move(left, top);
+  // A label is as large as its caption.
+  l->adjustSize();
+  return l;
+}
+
+QLineEdit* edit(QWidget* form, const char* name, int left, int top, int width, const QString& text) {
+  auto* e = new QLineEdit(text, form);
+  e->setObjectName(QString::fromLatin1(name));
+  e->setGeometry(left, top, width, 27);
+  e->setCursorPosition(0);
+  return e;
+}
+
+QPushButton* button(QWidget* form, const char* name, const QRect& geometry, const QString& caption) {
+  auto* b = new QPushButton(caption, form);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setGeometry(geometry);
+  // Enter on a focused button presses it, as Space does.
+  b->setAutoDefault(true);
+  return b;
+}
+
+TSpinEdit* spinEdit(QWidget* form, const char* name, int left, int top, std::int32_t value) {
+  auto* s = new TSpinEdit(form);
+  s->setObjectName(QString::fromLatin1(name));
+  s->setGeometry(left, top, 65, 29);
+  s->setValue(value);  // no OnChange attached yet: nothing runs
+  return s;
+}
+
+void paintBlue(QWidget* w) {
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::Text, QColor(0, 0, 255));
+  w->setPalette(palette);
+}
+
+}  // namespace
+
+TForm1::TForm1(const std::vector<std::pair<EditBox, QString>>& storedTexts) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("ウェイト・マッサロ錯視の測定（特殊実験用）"));
+  setFont(yabane::windowFont());
+  // Button face behind the controls.
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  setPalette(palette);
+  setAutoFillBackground(true);
+  // The controls keep their places when the window is resized: no layout,
+  // no scroll bars; a smaller window cuts them off.
+  resize(998, 697);
+  move(6, 10);
+
+  buildControls();
+  for (const auto& [box, text] : storedTexts) editBox(box)->setText(text);
+  arrangeTabOrder();
+  attachHandlers();
+
+  yabane::dispatch([this] { FormCreate(); });
+  // The first control in tab order takes the focus once the window is
+  // first activated: Enter or Space right after start closes the program.
+  BitBtn1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::buildControls() {
+  Image1 = new TImage(this);
+  Image1->setGeometry(88, 8, 400, 400);
+  Label26 = label(this, "Label26", 0, 20, QStringLiteral("テスト刺激"));
+  Image2 = new TImage(this);
+  Image2->setGeometry(512, 8, 400, 400);
+  Label27 = label(this, "Label27", 916, 20, QStringLiteral("比較刺激"));
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image2->setObjectName(QStringLiteral("Image2"));
+
+  const QString greyRange = QStringLiteral("（0黒～255白）");
+  const QString pixels = QStringLiteral("pixels");
+  Edit9 = edit(this, "Edit9", 280, 420, 57, QStringLiteral("0"));
+  Label16 = label(this, "Label16", 168, 424, QStringLiteral("矢羽の明るさ"));
+  Label17 = label(this, "Label17", 344, 424, greyRange);
+  Edit8 = edit(this, "Edit8", 280, 452, 57, QStringLiteral("1"));
+  Label14 = label(this, "Label14", 180, 456, QStringLiteral("矢羽の太さ"));
+  Label15 = label(this, "Label15", 344, 456, pixels);
+  Edit10 = edit(this, "Edit10", 280, 480, 57, QStringLiteral("50"));
+  Label18 = label(this, "Label18", 180, 484, QStringLiteral("矢羽の長さ"));
+  Label19 = label(this, "Label19", 344, 484, pixels);
+  Edit11 = edit(this, "Edit11", 280, 512, 57, QStringLiteral("30"));
+  Label20 = label(this, "Label20", 180, 516, QStringLiteral("矢羽の角度"));
+  Label21 = label(this, "Label21", 344, 516, QStringLiteral("度"));
+  Edit2 = edit(this, "Edit2", 280, 544, 57, QStringLiteral("50"));
+  Label3 = label(this, "Label3", 12, 548, QStringLiteral("被誘導領域（主線）の幅（縦）"));
+  Label2 = label(this, "Label2", 344, 548, pixels);
+  Edit1 = edit(this, "Edit1", 280, 572, 57, QStringLiteral("150"));
+  Label1 = label(this, "Label1", 12, 576, QStringLiteral("被誘導領域（主線）の長さ（横）"));
+  Label4 = label(this, "Label4", 344, 576, pixels);
+  Edit7 = edit(this, "Edit7", 280, 604, 57, QStringLiteral("1"));
+  Label12 = label(this, "Label12", 12, 608, QStringLiteral("被誘導領域（主線）の枠の太さ"));
+  Label13 = label(this, "Label13", 344, 608, pixels);
+  Edit5 = edit(this, "Edit5", 280, 636, 57, QStringLiteral("0"));
+  Label8 = label(this, "Label8", 12, 640, QStringLiteral("被誘導領域（主線）の枠の明るさ"));
+  Label10 = label(this, "Label10", 344, 640, greyRange);
+  Edit6 = edit(this, "Edit6", 280, 664, 57, QStringLiteral("255"));
+  Label9 = label(this, "Label9", 12, 668, QStringLiteral("被誘導領域（主線）の中の明るさ"));
+  Label11 = label(this, "Label11", 344, 668, greyRange);
+  paintBlue(Edit1);
+  paintBlue(Edit2);
+
+  Button1 = button(this, "Button1", QRect(12, 452, 153, 65), QStringLiteral("テスト刺激描画"));
+  RadioGroup1 = new TRadioGroup(
+      QStringLiteral("テスト図形の種類"),
+      {QStringLiteral("内向図形のみ"), QStringLiteral("外向図形のみ"), QStringLiteral("2つ上下に"),
+       QStringLiteral("ブレンターノ型")},
+      1, this);
+  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+  RadioGroup1->setGeometry(396, 452, 157, 113);
+  RadioGroup2 = new TRadioGroup(QStringLiteral("色"),
+                                {QStringLiteral("赤"), QStringLiteral("白"), QStringLiteral("青"),
+                                 QStringLiteral("黒")},
+                                1, this);
+  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+  RadioGroup2->setGeometry(480, 580, 81, 105);
+
+  SpinEdit2 = spinEdit(this, "SpinEdit2", 728, 416, 30);
+  Label6 = label(this, "Label6", 556, 424, QStringLiteral("比較刺激の縦の長さ"));
+  Label24 = label(this, "Label24", 832, 424, pixels);
+  SpinEdit1 = spinEdit(this, "SpinEdit1", 728, 452, 100);
+  Label5 = label(this, "Label5", 556, 456, QStringLiteral("比較刺激の横の長さ"));
+  Label7 = label(this, "Label7", 800, 456, QStringLiteral("⇔"));
+  Label25 = label(this, "Label25", 832, 456, pixels);
+  paintBlue(SpinEdit1->editor());
+  paintBlue(SpinEdit2->editor());
+  RadioGroup3 = new TRadioGroup(QStringLiteral("比較刺激の初期値"),
+                                {QStringLiteral("小さい方から"), QStringLiteral("大きい方から")}, 2,
+                                this);
+  RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
+  RadioGroup3->setGeometry(588, 488, 305, 45);
+
+  // Never shown, so never pressed: its handler runs only from the others.
+  Button2 = button(this, "Button2", QRect(624, 340, 173, 41), QStringLiteral("比較刺激図形描画"));
+  Button2->setVisible(false);
+
+  Edit12 = edit(this, "Edit12", 860, 560, 57, QStringLiteral("150"));
+  Label22 = label(this, "Label22", 856, 536, QStringLiteral("2つ上下の場合のgap"));
+  Label23 = label(this, "Label23", 924, 564, pixels);
+  Button3 = button(this, "Button3", QRect(604, 568, 157, 45), QStringLiteral("テスト刺激を保存"));
+  Edit3 = edit(this, "Edit3", 576, 640, 249, QStringLiteral("c:\\stimulus.bmp"));
+  Label28 = label(this, "Label28", 580, 620, QStringLiteral("保存先とファイル名"));
+
+  BitBtn1 = button(this, "BitBtn1", QRect(844, 616, 149, 69), QStringLiteral("閉じる(&C)"));
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+// Tab runs in this order, not in screen order; a radio group is entered at
+// its selected item, the only one of its items that takes Tab.
+void TForm1::arrangeTabOrder() {
+  std::vector<QWidget*> order = {BitBtn1, Button1, Edit1, Edit2, Edit5, Edit6, Edit7,
+                                 Edit8,   Edit9,   Edit10, Edit11};
+  for (QRadioButton* item : RadioGroup1->items()) order.push_back(item);
+  order.insert(order.end(), {Edit12, Button2, SpinEdit1->editor(), SpinEdit2->editor(), Button3, Edit3});
+  for (QRadioButton* item : RadioGroup2->items()) order.push_back(item);
+  for (QRadioButton* item : RadioGroup3->items()) order.push_back(item);
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// Attached after every start value is in place, so building the window runs
+// no handler. Each event's chain runs through dispatch(), which reports a
+// failure that leaves it.
+void TForm1::attachHandlers() {
+  const auto run = [this](void (TForm1::*handler)()) {
+    return [this, handler] { yabane::dispatch([this, handler] { (this->*handler)(); }); };
+  };
+  connect(Button1, &QPushButton::clicked, this, run(&TForm1::Button1Click));
+  connect(Button2, &QPushButton::clicked, this, run(&TForm1::Button2Click));
+  connect(Button3, &QPushButton::clicked, this, run(&TForm1::Button3Click));
+  // Every change of the text, keystroke by keystroke; the program never
+  // writes an edit box, so each one is the user's.
+  connect(Edit6, &QLineEdit::textChanged, this, run(&TForm1::Button1Click));
+  connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  // These run inside dispatch() already (the controls call them through it)
+  // or inside a drawing that sets a spin box, whose failure must reach the
+  // drawing.
+  RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
+  RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
+  RadioGroup3->OnClick = [this] { RadioGroup3Click(); };
+  SpinEdit1->OnChange = [this] { SpinEdit1Change(); };
+  SpinEdit2->OnChange = [this] { SpinEdit2Change(); };
+}
+
+QLineEdit* TForm1::editBox(EditBox box) const {
+  switch (box) {
+    case EditBox::Edit1: return Edit1;
+    case EditBox::Edit2: return Edit2;
+    case EditBox::Edit3: return Edit3;
+    case EditBox::Edit5: return Edit5;
+    case EditBox::Edit6: return Edit6;
+    case EditBox::Edit7: return Edit7;
+    case EditBox::Edit8: return Edit8;
+    case EditBox::Edit9: return Edit9;
+    case EditBox::Edit10: return Edit10;
+    case EditBox::Edit11: return Edit11;
+    case EditBox::Edit12: return Edit12;
+  }
+  return Edit1;
+}
+
+std::string TForm1::text(EditBox box) const { return editBox(box)->text().toStdString(); }
+
+std::int32_t TForm1::itemIndex(yabane::RadioGroup group) const {
+  switch (group) {
+    case yabane::RadioGroup::RadioGroup1: return RadioGroup1->ItemIndex();
+    case yabane::RadioGroup::RadioGroup2: return RadioGroup2->ItemIndex();
+    case yabane::RadioGroup::RadioGroup3: return RadioGroup3->ItemIndex();
+  }
+  return 0;
+}
+
+std::int32_t TForm1::value(yabane::SpinEdit box) const {
+  return (box == yabane::SpinEdit::SpinEdit1 ? SpinEdit1 : SpinEdit2)->Value();
+}
+
+void TForm1::setValue(yabane::SpinEdit box, std::int32_t value) {
+  (box == yabane::SpinEdit::SpinEdit1 ? SpinEdit1 : SpinEdit2)->setValue(value);
+}
+
+void TForm1::FormCreate() { Button1Click(); }
+
+void TForm1::Button1Click() {
+  // What the drawing painted before a failure stays, and is shown.
+  const auto show = qScopeGuard([this] { Image1->update(); });
+  yabane::Button1Click(*this, Image1->Picture);
+}
+
+void TForm1::Button2Click() {
+  ++comparisonDrawings;
+  const auto show = qScopeGuard([this] { Image2->update(); });
+  yabane::Button2Click(*this, Image2->Picture);
+}
+
+void TForm1::Button3Click() {
+  const std::string path = Edit3->text().toStdString();
+  if (const yabane::Canvas* raster = Image1->Picture.raster()) {
+    yabane::saveBmp(*raster, path);
+  } else {
+    // Only a start-up drawing that failed before it cleared the image
+    // leaves it without a raster; the file then shows an empty picture.
+    yabane::saveBmp(*std::make_unique<yabane::Canvas>(), path);
+  }
+  Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::RadioGroup1Click() { Button1Click(); }
+void TForm1::RadioGroup2Click() { Button1Click(); }
+void TForm1::RadioGroup3Click() { Button1Click(); }
+void TForm1::SpinEdit1Change() { Button2Click(); }
+void TForm1::SpinEdit2Change() { Button2Click(); }
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  // The close button's access key also works without Alt while a button or
+  // radio item has the focus: those controls type nothing, so the key
+  // reaches the window.
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() == Qt::Key_C && (mods == Qt::NoModifier || mods == Qt::ShiftModifier) &&
+      qobject_cast<QAbstractButton*>(focusWidget()) != nullptr) {
+    BitBtn1->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}

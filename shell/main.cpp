@@ -1,0 +1,14 @@
+#include <QApplication>
+
+#include "extended.h"
+#include "form.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // After the platform plugin is loaded, which may bring libraries that
+  // touch the floating-point control word.
+  yabane::ensureExtendedMode();
+  TForm1 Form1;
+  Form1.show();
+  return QApplication::exec();
+}
