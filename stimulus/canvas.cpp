@@ -19,12 +19,22 @@ i64 floorDiv(i64 a, i64 b) {  // b > 0
 }
 i64 ceilDiv(i64 a, i64 b) { return -floorDiv(-a, b); }
 
-// floor(sqrt(n)), exact.
+// floor(sqrt(n)) for n < 2^62, exact: the double estimate is off by at most
+// one and is corrected in integers.
 i64 isqrt(std::uint64_t n) {
-  auto s = static_cast<std::uint64_t>(sqrtl(static_cast<long double>(n)));
-  while (s > 0 && static_cast<unsigned __int128>(s) * s > n) --s;
-  while (static_cast<unsigned __int128>(s + 1) * (s + 1) <= n) ++s;
+  auto s = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
+  while (s > 0 && s * s > n) --s;
+  while ((s + 1) * (s + 1) <= n) ++s;
   return static_cast<i64>(s);
+}
+
+// floor(x) for a small x. The x87's conversion with the current rounding
+// (to nearest) is corrected down, which avoids switching the rounding mode
+// for every truncating conversion: that switch is slow.
+i64 floorSmall(long double x) {
+  i64 n = llrintl(x);
+  if (static_cast<long double>(n) > x) --n;
+  return n;
 }
 
 // An interval of positions in half-pixel units; empty when lo > hi.
@@ -46,14 +56,25 @@ Span ordered(long double a, long double b) { return {std::min(a, b), std::max(a,
 
 }  // namespace
 
-Canvas::Canvas() { pixels_.fill(paintedRgb(clWhite)); }
+Canvas::Canvas() : uniform_(paintedRgb(clWhite)) {}
+
+void Canvas::materialise() const {
+  if (!uniform_) return;
+  pixels_.fill(*uniform_);
+  uniform_.reset();
+}
 
 void Canvas::fillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t rgb) {
   left = std::max<i64>(left, 0);
   top = std::max<i64>(top, 0);
   right = std::min(right, lastColumn);
   bottom = std::min(bottom, lastRow);
-  if (left > right || top > bottom) return;
+  if (left > right || top > bottom || uniform_ == rgb) return;
+  if (left == 0 && top == 0 && right == lastColumn && bottom == lastRow) {
+    uniform_ = rgb;
+    return;
+  }
+  materialise();
   for (i64 y = top; y <= bottom; ++y) {
     auto row = pixels_.begin() + y * Width;
     std::fill(row + left, row + right + 1, rgb);
@@ -74,6 +95,10 @@ void Canvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::i
   const std::uint32_t ink = paintedRgb(pen_.Color);
   --right;
   --bottom;
+  if (pen_.Width <= 1 && ink == brush) {
+    fillBox(left, top, right, bottom, ink);
+    return;
+  }
   if (pen_.Width <= 1) {
     // The ring as four boxes that neither overlap nor leave a gap, so every
     // pixel is written once: top and bottom rows full width, the sides
@@ -124,6 +149,7 @@ void Canvas::thinLine(Point from, Point to, std::uint32_t rgb) {
   const i64 majorSign = dMajor > 0 ? 1 : -1;
   const i64 minorSign = dMinor >= 0 ? 1 : -1;
   const auto minorRun = static_cast<std::uint64_t>(std::llabs(dMinor));
+  if (uniform_ == rgb) return;
 
   // Clip the steps to the ones whose major coordinate lies on the raster
   // before stepping: at most one row's or column's worth remain.
@@ -146,6 +172,7 @@ void Canvas::thinLine(Point from, Point to, std::uint32_t rgb) {
     const i64 major = major0 + majorSign * i;
     const i64 x = alongX ? major : minor;
     const i64 y = alongX ? minor : major;
+    materialise();
     pixels_[static_cast<std::size_t>(y * Width + x)] = rgb;
   }
 }
@@ -171,9 +198,27 @@ void Canvas::wideStroke(Point from, Point to, std::int32_t width, std::uint32_t 
   const i64 minX = std::min(ax, bx) - r, maxX = std::max(ax, bx) + r;
   if (maxX < 1 || minX > 2 * lastColumn + 1) return;
 
+  if (uniform_ == rgb) return;
   const i64 ex = bx - ax, ey = by - ay;
   const long double length2 = static_cast<long double>(ex) * ex + static_cast<long double>(ey) * ey;
   const long double reach = static_cast<long double>(r) * sqrtl(length2);  // r * |e|
+
+  // A stroke that holds the centres of the raster's four corner pixels holds
+  // the whole raster, being convex. The test keeps a pixel's margin so that
+  // it never claims a pixel the row-by-row rule would leave out.
+  auto near = [&](i64 px, i64 py) {
+    const long double ux = px - ax, uy = py - ay;
+    const long double t =
+        length2 == 0 ? 0 : std::clamp((ux * ex + uy * ey) / length2, 0.0L, 1.0L);
+    const long double dx = ux - t * ex, dy = uy - t * ey;
+    const long double margin = static_cast<long double>(r) - 2;
+    return margin > 0 && dx * dx + dy * dy <= margin * margin;
+  };
+  const i64 far = 2 * lastColumn + 1;
+  if (near(1, 1) && near(far, 1) && near(1, far) && near(far, far)) {
+    fillBox(0, 0, lastColumn, lastRow, rgb);
+    return;
+  }
 
   auto cap = [&](i64 cx, i64 cy, i64 rowCentre) -> Span {
     const i64 d = rowCentre - cy;
@@ -207,9 +252,9 @@ void Canvas::wideStroke(Point from, Point to, std::int32_t width, std::uint32_t 
     if (run.empty()) continue;
     // Pixel centres 2p + 1 within the run; clamp in the wide type before
     // converting, so that far-away bounds never overflow the conversion.
-    const long double lo = std::clamp(std::ceil((run.lo - 1) / 2), -1.0L, 400.0L);
-    const long double hi = std::clamp(std::floor((run.hi - 1) / 2), -1.0L, 400.0L);
-    fillBox(static_cast<i64>(lo), row, static_cast<i64>(hi), row, rgb);
+    const long double lo = std::clamp(run.lo, -8.0L, 808.0L);
+    const long double hi = std::clamp(run.hi, -8.0L, 808.0L);
+    fillBox(-floorSmall((1 - lo) / 2), row, floorSmall((hi - 1) / 2), row, rgb);
   }
 }
 

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "colour.h"
@@ -71,9 +72,14 @@ class Canvas {
   void LineTo(std::int32_t X, std::int32_t Y);
 
   // The painted colour of a pixel as 0x00BBGGRR.
-  std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * Width + x]; }
+  std::uint32_t pixel(int x, int y) const {
+    return uniform_ ? *uniform_ : pixels_[static_cast<std::size_t>(y) * Width + x];
+  }
   // All pixels, row by row from the top, each 0x00BBGGRR.
-  std::span<const std::uint32_t> pixels() const { return pixels_; }
+  std::span<const std::uint32_t> pixels() const {
+    materialise();
+    return pixels_;
+  }
 
   // The raster's pixel format; the drawings switch it to 24 bits at the end.
   // The stored colours are 24-bit either way, so the switch keeps every pixel.
@@ -85,8 +91,15 @@ class Canvas {
                std::uint32_t rgb);
   void thinLine(Point from, Point to, std::uint32_t rgb);
   void wideStroke(Point from, Point to, std::int32_t width, std::uint32_t rgb);
+  void materialise() const;
 
-  std::array<std::uint32_t, Width * Height> pixels_;
+  // A raster painted over in one colour is only noted in uniform_, and
+  // pixels_ is written out when something paints part of it or reads it
+  // whole. A figure whose strokes are wider than the image then costs no more
+  // than one whose strokes are thin, and painting a uniform raster in its own
+  // colour costs nothing.
+  mutable std::array<std::uint32_t, Width * Height> pixels_;
+  mutable std::optional<std::uint32_t> uniform_;
   Pen pen_;
   Colour brush_ = clWhite;
   Point position_{0, 0};
