@@ -1,0 +1,102 @@
+// What one test drawing costs: at the start values, at the most expensive
+// parameters found, and the floor that any drawing pays, four plain fills of
+// a raster (one test image and three comparison images at start-up).
+//
+// Targets: the default drawing within 2x the floor; no extreme drawing above
+// 3x the default drawing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "extended.h"
+#include "form_model.h"
+
+namespace {
+
+using namespace yabane;
+
+struct Settings {
+  std::vector<std::pair<EditBox, const char*>> texts;
+  int kind = 0;
+};
+
+// Runs the start-up drawing again and again: the spin boxes go back to their
+// start texts 100 and 30 (without a redraw) before each drawing, so that each
+// runs the comparison drawing three times, as the first drawing does.
+void runDrawings(benchmark::State& state, const Settings& settings) {
+  ensureExtendedMode();
+  FormModel form;
+  for (const auto& [box, text] : settings.texts) form.setText(box, text);
+  form.setItemIndex(RadioGroup::RadioGroup1, settings.kind);
+  for (auto _ : state) {
+    form.setSpinText(SpinEdit::SpinEdit1, "100");
+    form.setSpinText(SpinEdit::SpinEdit2, "30");
+    form.Button1Click();
+    benchmark::DoNotOptimize(form.Image1.raster()->pixels().data());
+    benchmark::DoNotOptimize(form.Image2.raster()->pixels().data());
+    benchmark::ClobberMemory();
+  }
+  const auto drawings = static_cast<double>(form.comparisonDrawings);
+  if (drawings != 3.0 * static_cast<double>(state.iterations())) {
+    state.SkipWithError("not three comparison drawings per test drawing");
+  }
+}
+
+void BM_DefaultDrawing(benchmark::State& state) { runDrawings(state, {}); }
+BENCHMARK(BM_DefaultDrawing);
+
+void BM_ExtremeDrawing(benchmark::State& state, Settings settings) { runDrawings(state, settings); }
+
+constexpr const char* max32 = "2147483647";
+constexpr const char* min32 = "-2147483648";
+using enum EditBox;
+
+// One parameter at its limit each.
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, ShaftLengthMax, Settings{{{Edit1, max32}}});
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, ShaftWidthMax, Settings{{{Edit2, max32}}});
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, FinLengthMin, Settings{{{Edit10, min32}}});
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, FinThicknessMax, Settings{{{Edit8, max32}}});
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, FrameThicknessMax, Settings{{{Edit7, max32}}});
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedGapMax, Settings{{{Edit12, max32}}, 2});
+
+// The slowest found by a search over kinds, widths, lengths and greys: strokes
+// of about the raster's size, which cover most of it without covering all of
+// it, in the kinds with the most strokes. Greys that differ from each other
+// and from white keep every stroke from repainting a colour already there.
+constexpr std::pair<EditBox, const char*> distinctGreys[] = {
+    {Edit5, "128"}, {Edit6, "128"}, {Edit9, "64"}};
+
+Settings withGreys(std::initializer_list<std::pair<EditBox, const char*>> texts, int kind) {
+  Settings s{texts, kind};
+  s.texts.insert(s.texts.end(), std::begin(distinctGreys), std::end(distinctGreys));
+  return s;
+}
+
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, BrentanoWideStrokes,
+                  withGreys({{Edit7, "400"}, {Edit8, "400"}}, 3));
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedWideStrokes,
+                  withGreys({{Edit7, "400"}, {Edit8, "600"}}, 2));
+// Shaft and strokes near 2^31: each frame edge lies about 2^30 pixels away
+// and its stroke's edge cuts through the raster.
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedStrokesCutAcross,
+                  withGreys({{Edit1, max32}, {Edit2, max32}, {Edit7, max32}, {Edit8, max32}}, 2));
+
+void BM_Floor(benchmark::State& state) {
+  std::array<std::vector<std::uint32_t>, 4> rasters;
+  for (auto& r : rasters) r.resize(400 * 400);
+  for (auto _ : state) {
+    for (auto& r : rasters) {
+      std::fill(r.begin(), r.end(), 0xFFFFFFu);
+      benchmark::DoNotOptimize(r.data());
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Floor);
+
+}  // namespace
