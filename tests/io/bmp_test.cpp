@@ -171,6 +171,8 @@ struct CreateFailure {
   std::string path;  // relative to the test's directory unless empty
 };
 
+void PrintTo(const CreateFailure& c, std::ostream* os) { *os << c.label; }
+
 class BmpSaveCannotCreate : public BmpSave, public ::testing::WithParamInterface<CreateFailure> {};
 
 TEST_P(BmpSaveCannotCreate, ReportsThePathAndCreatesNothing) {

@@ -96,6 +96,8 @@ struct Accepted {
   std::function<void(FormModel&)> change;
 };
 
+void PrintTo(const Accepted& c, std::ostream* os) { *os << c.label; }
+
 class RenderAccepts : public Render, public ::testing::WithParamInterface<Accepted> {};
 
 // Each option must reach its own control: the files and the start values
@@ -165,6 +167,8 @@ struct Rejected {
   int status;
   std::string message;  // part of standard error
 };
+
+void PrintTo(const Rejected& c, std::ostream* os) { *os << c.label; }
 
 class RenderRejects : public Render, public ::testing::WithParamInterface<Rejected> {};
 
