@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -202,10 +204,19 @@ TEST_F(BmpSave, NameWithANulByteCreatesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
 }
 
-TEST(BmpSaveWrite, FullDeviceIsAWriteError) {
+std::ptrdiff_t openFiles() {
+  const std::filesystem::directory_iterator fds("/proc/self/fd");
+  return std::distance(begin(fds), end(fds));
+}
+
+// The failing write leaves through an exception; the file must be closed all
+// the same.
+TEST(BmpSaveWrite, FullDeviceIsAWriteErrorAndTheFileIsClosed) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const auto before = openFiles();
   EXPECT_EQ(messageOf<EWriteError>([] { saveBmp(defaultDrawing(), "/dev/full"); }),
             "ストリームへの書き込みエラー");
+  EXPECT_EQ(openFiles(), before);
 }
 
 // A file size limit makes the system take part of the bytes and then refuse
