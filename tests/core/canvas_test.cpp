@@ -250,6 +250,22 @@ TEST_F(CanvasTest, WideSlopingStrokesAreSeparateStrokesWithTheirOwnCaps) {
   EXPECT_EQ(c.pixel(160, 140), kBlack);
 }
 
+// A path of wide LineTo calls meets in the union of two round-capped
+// strokes: the outer corner is rounded, not mitred.
+TEST_F(CanvasTest, WidePathCornersAreTheUnionOfRoundCaps) {
+  solidPen(9);
+  c.MoveToEx(100, 100);
+  c.LineTo(200, 100);
+  c.LineTo(200, 250);
+  c.LineTo(120, 300);
+  EXPECT_EQ(c.pixel(204, 100), kBlack);
+  EXPECT_EQ(c.pixel(200, 96), kBlack);
+  EXPECT_EQ(c.pixel(204, 96), kWhite);  // a mitre would reach this corner
+  Picture expected;
+  expected.strokes({{100, 100, 200, 100}, {200, 100, 200, 250}, {200, 250, 120, 300}}, 9, kBlack);
+  EXPECT_TRUE(expected.matches(c));
+}
+
 TEST_F(CanvasTest, WidePenRectangleOutlineIsABandCentredOnTheRing) {
   solidPen(5);
   c.Rectangle(100, 100, 200, 180);  // ring: columns 100 and 199, rows 100 and 179

@@ -176,11 +176,12 @@ Picture expectedComparison(const Comparison& c, Picture pic) {
     pic.clearPenRectangle(xc, yc, wrap(xc + Lc), wrap(yc + Hc), interior);
   else
     pic.line(xc, yc, wrap(xc + Lc - 1), yc, interior);
-  if (c.frameThickness >= (1 << 24)) {
-    pic.fillAll(frame);
-  } else if (c.frameThickness > 0) {
-    const std::int64_t right = wrap(xc + Lc - 2), bottom = wrap(yc + Hc - 2);
+  const std::int64_t right = wrap(xc + Lc - 2), bottom = wrap(yc + Hc - 2);
+  if (c.frameThickness == 1) {
     pic.path({{xc, yc}, {right, yc}, {right, bottom}, {xc, bottom}, {xc, yc}}, frame);
+  } else if (c.frameThickness > 1) {
+    const long double l = xc, t = yc, r = right, b = bottom;
+    pic.strokes({{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}}, c.frameThickness, frame);
   }
   return pic;
 }
@@ -211,7 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Comparison{100, 30, 0, 128, 0}, Comparison{100, 30, 0, 128, -1},
                       Comparison{100, 30, 200, 0, 1}, Comparison{100, 30, 256, -1, 1},
                       Comparison{100, 30, kMin, kMax, 1}, Comparison{100, 30, 100, 0, kMax},
-                      Comparison{1, 0, 100, 0, kMax}, Comparison{100, 0, 60, 128, 0}));
+                      Comparison{1, 0, 100, 0, kMax}, Comparison{100, 0, 60, 128, 0},
+                      // Wide frames: four strokes with round caps centred on the ring.
+                      Comparison{100, 30, 0, 128, 5}, Comparison{120, 20, 60, 128, 4},
+                      Comparison{150, 50, 0, 200, 15}, Comparison{120, 1, 0, 128, 3},
+                      Comparison{400, 400, 0, 128, 9}));
 
 // Sizes whose sums leave the 32-bit range: no crash, no undefined behaviour
 // (run under the sanitizers), and only the three colours of the drawing.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -39,9 +40,7 @@ inline bool inside(std::int64_t x, std::int64_t y) { return x >= 0 && x < kSize 
 
 class Picture {
  public:
-  explicit Picture(std::uint32_t rgb = kWhite) {
-    for (auto& p : px_) p = {rgb, rgb};
-  }
+  explicit Picture(std::uint32_t rgb = kWhite) : px_(kSize * kSize, {rgb, rgb}) {}
 
   static Picture of(const Canvas& canvas) {
     Picture p;
@@ -143,6 +142,36 @@ class Picture {
     path({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}, rgb);
   }
 
+  // Wide-pen LineTo strokes of width w, each centred on its segment with
+  // round caps: every pixel whose centre lies within w/2 - 1/2 of a segment
+  // takes rgb, pixels up to w/2 + 1/2 away may, the rasteriser decides that
+  // rim. An even width cannot be centred on a pixel: its band may sit half a
+  // pixel off in either direction, so its rim is wider.
+  struct Segment {
+    long double ax, ay, bx, by;
+  };
+  void strokes(const std::vector<Segment>& segments, long double w, std::uint32_t rgb) {
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        long double d = std::numeric_limits<long double>::infinity();
+        for (const Segment& s : segments) d = std::min(d, distance(s, x, y));
+        if (d <= w / 2 - rim(w))
+          set(x, y, rgb);
+        else if (d <= w / 2 + rim(w))
+          allow(x, y, rgb);
+      }
+  }
+
+  static long double rim(long double w) { return std::fmod(w, 2.0L) == 0 ? 1.25L : 0.5L; }
+
+  static long double distance(const Segment& s, long double x, long double y) {
+    const long double vx = s.bx - s.ax, vy = s.by - s.ay;
+    const long double len2 = vx * vx + vy * vy;
+    long double t = len2 == 0 ? 0 : ((x - s.ax) * vx + (y - s.ay) * vy) / len2;
+    t = std::clamp<long double>(t, 0, 1);
+    return std::hypot(x - (s.ax + t * vx), y - (s.ay + t * vy));
+  }
+
   ::testing::AssertionResult matches(const Canvas& canvas) const {
     int wrong = 0;
     std::ostringstream report;
@@ -165,7 +194,7 @@ class Picture {
   std::pair<std::uint32_t, std::uint32_t>& at(std::int64_t x, std::int64_t y) {
     return px_[static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)];
   }
-  std::array<std::pair<std::uint32_t, std::uint32_t>, kSize * kSize> px_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> px_;
 };
 
 // The pixels that show a colour, row by row.
@@ -181,27 +210,22 @@ inline int countOf(const Canvas& canvas, std::uint32_t rgb) {
   return static_cast<int>(std::count(canvas.pixels().begin(), canvas.pixels().end(), rgb));
 }
 
-// A stroke of width w centred on the segment a-b with round caps: every
-// pixel whose centre lies within w/2 - 1/2 of the segment is painted, none
-// beyond w/2 + 1/2 is; the rasteriser decides the rim between.
+// A stroke of width w centred on the segment a-b with round caps, checked
+// as Picture::strokes describes: painted well inside, unpainted well
+// outside, the rim between left to the rasteriser.
 inline ::testing::AssertionResult strokeBand(const Canvas& canvas, long double ax, long double ay,
                                              long double bx, long double by, long double w,
                                              std::uint32_t rgb) {
-  const long double vx = bx - ax, vy = by - ay;
-  const long double len2 = vx * vx + vy * vy;
   int wrong = 0;
   std::ostringstream report;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      long double t = len2 == 0 ? 0 : ((x - ax) * vx + (y - ay) * vy) / len2;
-      t = std::clamp<long double>(t, 0, 1);
-      const long double d = std::hypot(x - (ax + t * vx), y - (ay + t * vy));
+      const long double d = Picture::distance({ax, ay, bx, by}, x, y);
       const bool painted = canvas.pixel(x, y) == rgb;
-      if (d <= w / 2 - 0.5L && !painted) {
-        if (++wrong <= 12) report << "\n  (" << x << ", " << y << ") not painted at distance " << static_cast<double>(d);
-      } else if (d > w / 2 + 0.5L && painted) {
-        if (++wrong <= 12) report << "\n  (" << x << ", " << y << ") painted at distance " << static_cast<double>(d);
-      }
+      if ((d <= w / 2 - Picture::rim(w) && !painted) || (d > w / 2 + Picture::rim(w) && painted))
+        if (++wrong <= 12)
+          report << "\n  (" << x << ", " << y << ") " << (painted ? "" : "not ") << "painted at distance "
+                 << static_cast<double>(d);
     }
   if (wrong == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << wrong << " pixels off the stroke" << report.str();

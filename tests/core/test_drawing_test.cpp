@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,17 +69,10 @@ void apply(FormModel& form, const Settings& s) {
 // Sums of the geometry are 32-bit sums.
 std::int32_t wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
-// Pens wide enough to cover the whole image from any fin or frame near it.
-constexpr std::int32_t kHugeWidth = 1 << 24;
-
 // The figure as the drawing rules place it, painted over `pic` (the cleared
-// image); nothing when a pen wider than one pixel but not huge would be
-// needed, whose rim the rules leave open.
-std::optional<Picture> expectedFigure(const Settings& s, Picture pic) {
+// image).
+Picture expectedFigure(const Settings& s, Picture pic) {
   if (s.kind < 0 || s.kind > 3) return pic;
-  if ((s.finThickness > 1 && s.finThickness < kHugeWidth) ||
-      (s.frameThickness > 1 && s.frameThickness < kHugeWidth))
-    return std::nullopt;
   const std::int64_t Lp = wrap(s.shaftLength + 1LL);
   const std::int64_t Wp = wrap(s.shaftWidth + 1LL);
   const std::int64_t x0 = wrap(200 - static_cast<std::int64_t>(RoundHalf(static_cast<std::int32_t>(Lp))));
@@ -138,29 +130,40 @@ std::optional<Picture> expectedFigure(const Settings& s, Picture pic) {
       pic.line(g.x1, g.y1, g.x2, g.y2, shaft);
     }
   }
-  if (s.finThickness >= kHugeWidth) {
-    pic.fillAll(fin);
-  } else if (s.finThickness == 1) {
+  // A fin pen of width 0 or less is clear.
+  if (s.finThickness == 1) {
     for (const Seg& f : fins) {
       const Seg g = w(f);
       pic.line(g.x1, g.y1, g.x2, g.y2, fin);
     }
+  } else if (s.finThickness > 1) {
+    std::vector<Picture::Segment> strokes;
+    for (const Seg& f : fins) {
+      const Seg g = w(f);
+      strokes.push_back({static_cast<long double>(g.x1), static_cast<long double>(g.y1),
+                         static_cast<long double>(g.x2), static_cast<long double>(g.y2)});
+    }
+    pic.strokes(strokes, s.finThickness, fin);
   }
-  if (s.frameThickness >= kHugeWidth) {
-    pic.fillAll(frame);
-  } else if (s.frameThickness == 1) {
+  if (s.frameThickness > 0) {
+    std::vector<Picture::Segment> strokes;
     for (std::size_t i = 0; i < frames.size(); ++i) {
       const auto [left, top] = frames[i];
       // The right Brentano path runs from the joint to the right end.
       const std::int64_t right = s.kind == 3 && i == 1 ? left + Lp : left + frameRight;
       const std::int64_t bottom = top + Wp - 2;
-      pic.path({{wrap(left), wrap(top)},
-                {wrap(right), wrap(top)},
-                {wrap(right), wrap(bottom)},
-                {wrap(left), wrap(bottom)},
-                {wrap(left), wrap(top)}},
-               frame);
+      const long double l = wrap(left), t = wrap(top), r = wrap(right), b = wrap(bottom);
+      if (s.frameThickness == 1)
+        pic.path({{wrap(left), wrap(top)},
+                  {wrap(right), wrap(top)},
+                  {wrap(right), wrap(bottom)},
+                  {wrap(left), wrap(bottom)},
+                  {wrap(left), wrap(top)}},
+                 frame);
+      for (const Picture::Segment& g : {Picture::Segment{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}})
+        strokes.push_back(g);
     }
+    if (s.frameThickness > 1) pic.strokes(strokes, s.frameThickness, frame);
   }
   return pic;
 }
@@ -418,12 +421,10 @@ class Figures : public ::testing::TestWithParam<std::tuple<std::int32_t, Setting
 TEST_P(Figures, MatchTheRulesOnEveryPixel) {
   Settings s = std::get<1>(GetParam());
   s.kind = std::get<0>(GetParam());
-  const std::optional<Picture> expected = expectedFigure(s, Picture(kWhite));
-  ASSERT_TRUE(expected.has_value());
   FormModel form;
   apply(form, s);
   form.Button1Click();
-  EXPECT_TRUE(expected->matches(raster(form.Image1)));
+  EXPECT_TRUE(expectedFigure(s, Picture(kWhite)).matches(raster(form.Image1)));
   EXPECT_EQ(raster(form.Image1).bitsPerPixel(), 24);
 }
 
@@ -462,6 +463,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          with(&Settings::finLength, 51), with(&Settings::finLength, 49),
                                          with(&Settings::finLength, 1), with(&Settings::finLength, 500),
                                          with(&Settings::finThickness, 0), with(&Settings::finThickness, -3),
+                                         with(&Settings::finThickness, 2), with(&Settings::finThickness, 5),
+                                         with(&Settings::frameThickness, 4), with(&Settings::frameThickness, 9),
+                                         with(&Settings::frameThickness, 5, &Settings::finThickness, 3),
+                                         with(&Settings::frameThickness, 7, &Settings::shaftWidth, 1),
+                                         with(&Settings::finThickness, 6, &Settings::finLength, -80),
                                          with(&Settings::shaftWidth, 1, &Settings::finAngle, 0))));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -556,6 +562,13 @@ TEST(TestDrawing, RunsTheComparisonOncePerChangedSpinBoxAndOnceAtTheEnd) {
   form.Button1Click();
   EXPECT_EQ(form.comparisonDrawings, 10);
   EXPECT_EQ(form.spinText(SpinEdit::SpinEdit2), "7");
+  // The text decides, not the value: "0120" becomes "120", a change.
+  form.setItemIndex(RadioGroup::RadioGroup3, 0);
+  form.setSpinText(SpinEdit::SpinEdit1, "0120");
+  form.setSpinText(SpinEdit::SpinEdit2, "20");
+  form.Button1Click();
+  EXPECT_EQ(form.comparisonDrawings, 12);
+  EXPECT_EQ(form.spinText(SpinEdit::SpinEdit1), "120");
 }
 
 // ---------------------------------------------------------------------------
@@ -713,8 +726,7 @@ TEST_F(Failures, BadInteriorGreyFailsOnlyInTheLastComparison) {
   form.setText(EditBox::Edit6, "２５５");
   const int before = form.comparisonDrawings;
   expectFailureNaming("２５５");
-  const std::optional<Picture> outward = expectedFigure(Settings{.kind = 1}, Picture(kWhite));
-  EXPECT_TRUE(outward->matches(raster(form.Image1)));
+  EXPECT_TRUE(expectedFigure(Settings{.kind = 1}, Picture(kWhite)).matches(raster(form.Image1)));
   EXPECT_EQ(raster(form.Image1).bitsPerPixel(), 24);
   EXPECT_EQ(form.comparisonDrawings, before + 1);
   EXPECT_TRUE(Picture(kWhite).matches(raster(form.Image2)));
