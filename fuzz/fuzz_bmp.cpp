@@ -69,9 +69,12 @@ YABANE_UNTRACED std::size_t offsetOf(int x, int y) {
   return kHeaderSize + static_cast<std::size_t>(kH - 1 - y) * kW * 3 + static_cast<std::size_t>(x) * 3;
 }
 
-YABANE_UNTRACED std::uint32_t storedPixel(const std::vector<std::uint8_t>& file, int x, int y) {
-  const std::size_t at = offsetOf(x, y);
-  return std::uint32_t{file[at]} << 16 | std::uint32_t{file[at + 1]} << 8 | file[at + 2];
+// The checks below index raw pointers: the containers' operator[] is traced
+// like everything else in this file, and a traced call for every byte of
+// every file would cost more than the code under test.
+YABANE_UNTRACED std::uint32_t storedPixel(const std::uint8_t* file, int x, int y) {
+  const std::uint8_t* bgr = file + offsetOf(x, y);
+  return std::uint32_t{bgr[0]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[2];
 }
 
 std::int32_t coordinate(ByteReader& in) {
@@ -115,20 +118,21 @@ YABANE_UNTRACED void checkFile(const Canvas& c, const std::vector<std::uint8_t>&
   const std::vector<std::uint8_t> header = expectedHeader();
   for (std::size_t i = 0; i < kHeaderSize; ++i)
     if (file[i] != header[i]) fail("header byte " + std::to_string(i) + " differs");
-  const auto pixels = c.pixels();
+  const std::uint32_t* pixels = c.pixels().data();
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      if (storedPixel(file, x, y) != pixels[static_cast<std::size_t>(y) * kW + x])
+      if (storedPixel(file.data(), x, y) != pixels[y * kW + x])
         fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is stored wrongly");
 }
 
 // decodeBmp of the file must be its stored pixels, row by row from the top.
 YABANE_UNTRACED void checkDecoded(const std::vector<std::uint8_t>& file) {
-  const std::vector<std::uint32_t> pixels = yabane::decodeBmp(file);
-  if (pixels.size() != std::size_t{kW} * kH) fail("decodeBmp rejects the file");
+  const std::vector<std::uint32_t> decoded = yabane::decodeBmp(file);
+  if (decoded.size() != std::size_t{kW} * kH) fail("decodeBmp rejects the file");
+  const std::uint32_t* pixels = decoded.data();
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      if (pixels[static_cast<std::size_t>(y) * kW + x] != storedPixel(file, x, y))
+      if (pixels[y * kW + x] != storedPixel(file.data(), x, y))
         fail("decodeBmp reads pixel (" + std::to_string(x) + ", " + std::to_string(y) +
              ") wrongly");
 }
