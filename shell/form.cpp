@@ -79,7 +79,6 @@ TForm1::TForm1(const std::vector<std::pair<EditBox, QString>>& storedTexts) {
 
   buildControls();
   for (const auto& [box, text] : storedTexts) editBox(box)->setText(text);
-  arrangeTabOrder();
   attachHandlers();
 
   yabane::dispatch([this] { FormCreate(); });
@@ -90,47 +89,60 @@ TForm1::TForm1(const std::vector<std::pair<EditBox, QString>>& storedTexts) {
 
 void TForm1::buildControls() {
   Image1 = new TImage(this);
-  Image1->setGeometry(88, 8, 400, 400);
-  Label26 = label(this, "Label26", 0, 20, QStringLiteral("テスト刺激"));
-  Image2 = new TImage(this);
-  Image2->setGeometry(512, 8, 400, 400);
-  Label27 = label(this, "Label27", 916, 20, QStringLiteral("比較刺激"));
   Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(88, 8, 400, 400);
+  Image2 = new TImage(this);
   Image2->setObjectName(QStringLiteral("Image2"));
+  Image2->setGeometry(512, 8, 400, 400);
 
   const QString greyRange = QStringLiteral("（0黒～255白）");
   const QString pixels = QStringLiteral("pixels");
-  Edit9 = edit(this, "Edit9", 280, 420, 57, QStringLiteral("0"));
+  Label26 = label(this, "Label26", 0, 20, QStringLiteral("テスト刺激"));
+  Label27 = label(this, "Label27", 916, 20, QStringLiteral("比較刺激"));
   Label16 = label(this, "Label16", 168, 424, QStringLiteral("矢羽の明るさ"));
   Label17 = label(this, "Label17", 344, 424, greyRange);
-  Edit8 = edit(this, "Edit8", 280, 452, 57, QStringLiteral("1"));
   Label14 = label(this, "Label14", 180, 456, QStringLiteral("矢羽の太さ"));
   Label15 = label(this, "Label15", 344, 456, pixels);
-  Edit10 = edit(this, "Edit10", 280, 480, 57, QStringLiteral("50"));
   Label18 = label(this, "Label18", 180, 484, QStringLiteral("矢羽の長さ"));
   Label19 = label(this, "Label19", 344, 484, pixels);
-  Edit11 = edit(this, "Edit11", 280, 512, 57, QStringLiteral("30"));
   Label20 = label(this, "Label20", 180, 516, QStringLiteral("矢羽の角度"));
   Label21 = label(this, "Label21", 344, 516, QStringLiteral("度"));
-  Edit2 = edit(this, "Edit2", 280, 544, 57, QStringLiteral("50"));
   Label3 = label(this, "Label3", 12, 548, QStringLiteral("被誘導領域（主線）の幅（縦）"));
   Label2 = label(this, "Label2", 344, 548, pixels);
-  Edit1 = edit(this, "Edit1", 280, 572, 57, QStringLiteral("150"));
   Label1 = label(this, "Label1", 12, 576, QStringLiteral("被誘導領域（主線）の長さ（横）"));
   Label4 = label(this, "Label4", 344, 576, pixels);
-  Edit7 = edit(this, "Edit7", 280, 604, 57, QStringLiteral("1"));
   Label12 = label(this, "Label12", 12, 608, QStringLiteral("被誘導領域（主線）の枠の太さ"));
   Label13 = label(this, "Label13", 344, 608, pixels);
-  Edit5 = edit(this, "Edit5", 280, 636, 57, QStringLiteral("0"));
   Label8 = label(this, "Label8", 12, 640, QStringLiteral("被誘導領域（主線）の枠の明るさ"));
   Label10 = label(this, "Label10", 344, 640, greyRange);
-  Edit6 = edit(this, "Edit6", 280, 664, 57, QStringLiteral("255"));
   Label9 = label(this, "Label9", 12, 668, QStringLiteral("被誘導領域（主線）の中の明るさ"));
   Label11 = label(this, "Label11", 344, 668, greyRange);
+  Label6 = label(this, "Label6", 556, 424, QStringLiteral("比較刺激の縦の長さ"));
+  Label24 = label(this, "Label24", 832, 424, pixels);
+  Label5 = label(this, "Label5", 556, 456, QStringLiteral("比較刺激の横の長さ"));
+  Label7 = label(this, "Label7", 800, 456, QStringLiteral("⇔"));
+  Label25 = label(this, "Label25", 832, 456, pixels);
+  Label22 = label(this, "Label22", 856, 536, QStringLiteral("2つ上下の場合のgap"));
+  Label23 = label(this, "Label23", 924, 564, pixels);
+  Label28 = label(this, "Label28", 580, 620, QStringLiteral("保存先とファイル名"));
+
+  // The inputs are made in tab order, which Qt's focus chain follows: Tab
+  // runs this way, not in screen order. A radio group is entered at its
+  // selected item, the only one of its items that takes Tab.
+  BitBtn1 = button(this, "BitBtn1", QRect(844, 616, 149, 69), QStringLiteral("閉じる(&C)"));
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  Button1 = button(this, "Button1", QRect(12, 452, 153, 65), QStringLiteral("テスト刺激描画"));
+  Edit1 = edit(this, "Edit1", 280, 572, 57, QStringLiteral("150"));
+  Edit2 = edit(this, "Edit2", 280, 544, 57, QStringLiteral("50"));
+  Edit5 = edit(this, "Edit5", 280, 636, 57, QStringLiteral("0"));
+  Edit6 = edit(this, "Edit6", 280, 664, 57, QStringLiteral("255"));
+  Edit7 = edit(this, "Edit7", 280, 604, 57, QStringLiteral("1"));
+  Edit8 = edit(this, "Edit8", 280, 452, 57, QStringLiteral("1"));
+  Edit9 = edit(this, "Edit9", 280, 420, 57, QStringLiteral("0"));
+  Edit10 = edit(this, "Edit10", 280, 480, 57, QStringLiteral("50"));
+  Edit11 = edit(this, "Edit11", 280, 512, 57, QStringLiteral("30"));
   paintBlue(Edit1);
   paintBlue(Edit2);
-
-  Button1 = button(this, "Button1", QRect(12, 452, 153, 65), QStringLiteral("テスト刺激描画"));
   RadioGroup1 = new TRadioGroup(
       QStringLiteral("テスト図形の種類"),
       {QStringLiteral("内向図形のみ"), QStringLiteral("外向図形のみ"), QStringLiteral("2つ上下に"),
@@ -138,53 +150,27 @@ void TForm1::buildControls() {
       1, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   RadioGroup1->setGeometry(396, 452, 157, 113);
+  Edit12 = edit(this, "Edit12", 860, 560, 57, QStringLiteral("150"));
+  // Never shown, so never pressed: its handler runs only from the others.
+  Button2 = button(this, "Button2", QRect(624, 340, 173, 41), QStringLiteral("比較刺激図形描画"));
+  Button2->setVisible(false);
+  SpinEdit1 = spinEdit(this, "SpinEdit1", 728, 452, 100);
+  SpinEdit2 = spinEdit(this, "SpinEdit2", 728, 416, 30);
+  paintBlue(SpinEdit1->editor());
+  paintBlue(SpinEdit2->editor());
+  Button3 = button(this, "Button3", QRect(604, 568, 157, 45), QStringLiteral("テスト刺激を保存"));
+  Edit3 = edit(this, "Edit3", 576, 640, 249, QStringLiteral("c:\\stimulus.bmp"));
   RadioGroup2 = new TRadioGroup(QStringLiteral("色"),
                                 {QStringLiteral("赤"), QStringLiteral("白"), QStringLiteral("青"),
                                  QStringLiteral("黒")},
                                 1, this);
   RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
   RadioGroup2->setGeometry(480, 580, 81, 105);
-
-  SpinEdit2 = spinEdit(this, "SpinEdit2", 728, 416, 30);
-  Label6 = label(this, "Label6", 556, 424, QStringLiteral("比較刺激の縦の長さ"));
-  Label24 = label(this, "Label24", 832, 424, pixels);
-  SpinEdit1 = spinEdit(this, "SpinEdit1", 728, 452, 100);
-  Label5 = label(this, "Label5", 556, 456, QStringLiteral("比較刺激の横の長さ"));
-  Label7 = label(this, "Label7", 800, 456, QStringLiteral("⇔"));
-  Label25 = label(this, "Label25", 832, 456, pixels);
-  paintBlue(SpinEdit1->editor());
-  paintBlue(SpinEdit2->editor());
   RadioGroup3 = new TRadioGroup(QStringLiteral("比較刺激の初期値"),
                                 {QStringLiteral("小さい方から"), QStringLiteral("大きい方から")}, 2,
                                 this);
   RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
   RadioGroup3->setGeometry(588, 488, 305, 45);
-
-  // Never shown, so never pressed: its handler runs only from the others.
-  Button2 = button(this, "Button2", QRect(624, 340, 173, 41), QStringLiteral("比較刺激図形描画"));
-  Button2->setVisible(false);
-
-  Edit12 = edit(this, "Edit12", 860, 560, 57, QStringLiteral("150"));
-  Label22 = label(this, "Label22", 856, 536, QStringLiteral("2つ上下の場合のgap"));
-  Label23 = label(this, "Label23", 924, 564, pixels);
-  Button3 = button(this, "Button3", QRect(604, 568, 157, 45), QStringLiteral("テスト刺激を保存"));
-  Edit3 = edit(this, "Edit3", 576, 640, 249, QStringLiteral("c:\\stimulus.bmp"));
-  Label28 = label(this, "Label28", 580, 620, QStringLiteral("保存先とファイル名"));
-
-  BitBtn1 = button(this, "BitBtn1", QRect(844, 616, 149, 69), QStringLiteral("閉じる(&C)"));
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-}
-
-// Tab runs in this order, not in screen order; a radio group is entered at
-// its selected item, the only one of its items that takes Tab.
-void TForm1::arrangeTabOrder() {
-  std::vector<QWidget*> order = {BitBtn1, Button1, Edit1, Edit2, Edit5, Edit6, Edit7,
-                                 Edit8,   Edit9,   Edit10, Edit11};
-  for (QRadioButton* item : RadioGroup1->items()) order.push_back(item);
-  order.insert(order.end(), {Edit12, Button2, SpinEdit1->editor(), SpinEdit2->editor(), Button3, Edit3});
-  for (QRadioButton* item : RadioGroup2->items()) order.push_back(item);
-  for (QRadioButton* item : RadioGroup3->items()) order.push_back(item);
-  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 // Attached after every start value is in place, so building the window runs

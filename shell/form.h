@@ -66,6 +66,5 @@ class TForm1 : public QWidget, public yabane::Controls {
  private:
   void buildControls();
   void attachHandlers();
-  void arrangeTabOrder();
   QLineEdit* editBox(yabane::EditBox box) const;
 };

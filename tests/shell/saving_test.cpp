@@ -1,0 +1,149 @@
+// Saving the test image: the file's bytes, the path as typed, the failures
+// and where the focus goes.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "bmp.h"
+#include "form.h"
+#include "reference.h"
+#include "report_log.h"
+
+class SavingTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ReportLog> reports_;
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<TForm1> form_;
+  QString startDir_;
+
+  void save(const QString& path) {
+    form_->Edit3->setFocus();
+    QTest::keyClick(form_->Edit3, Qt::Key_A, Qt::ControlModifier);
+    if (path.isEmpty()) QTest::keyClick(form_->Edit3, Qt::Key_Delete);
+    else QTest::keyClicks(form_->Edit3, path);
+    QCOMPARE(form_->Edit3->text(), path);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+  }
+
+ private slots:
+  void initTestCase() {
+    reports_ = std::make_unique<ReportLog>();
+    startDir_ = QDir::currentPath();
+  }
+
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    reports_->clear();
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  void cleanup() {
+    QDir::setCurrent(startDir_);
+    form_.reset();
+    dir_.reset();
+  }
+
+  // With every setting at its default: a 24-bit BMP of the red-shafted
+  // inward figure, whatever the name and whatever was there before.
+  void savesTheTestImageUnderThePathAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");  // relative to the temporary folder
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("absolute") << "%1/stimulus.bmp" << "stimulus.bmp" << QByteArray();
+    QTest::newRow("relative to the current folder") << "rel.bmp" << "rel.bmp" << QByteArray();
+    QTest::newRow("another extension") << "%1/out.png" << "out.png" << QByteArray();
+    QTest::newRow("no extension") << "%1/plain" << "plain" << QByteArray();
+    QTest::newRow("an existing file is replaced") << "%1/old.bmp" << "old.bmp"
+                                                  << QByteArray(600000, 'x');
+  }
+  void savesTheTestImageUnderThePathAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, before);
+    QDir::setCurrent(dir_->path());
+    const QString file = dir_->filePath(written);
+    if (!before.isEmpty()) {
+      QFile old(file);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write(before);
+    }
+    const Pixels shown = pixelsOf(form_->Image1);
+    save(typed.contains(QLatin1String("%1")) ? typed.arg(dir_->path()) : typed);
+    QCOMPARE(reports_->texts, QStringList());
+    QCOMPARE(QApplication::focusWidget(), form_->Button1);
+    QVERIFY(pixelsOf(form_->Image1) == shown);
+
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(bytes.size(), 480054);
+    const QByteArray header =
+        QByteArray::fromHex("424D365307000000000036000000280000009001000090010000010018000000000000530700") +
+        QByteArray(16, '\0');
+    QCOMPARE(bytes.left(54).toHex(' '), header.toHex(' '));
+    const auto at = [&](int x, int y) { return bytes.mid(54 + (399 - y) * 1200 + 3 * x, 3); };
+    const QByteArray red = QByteArray::fromHex("0000FF");
+    const QByteArray black = QByteArray::fromHex("000000");
+    for (int y = 175; y <= 222; ++y)
+      for (int x = 125; x <= 272; ++x) QCOMPARE(at(x, y), red);
+    for (int y = 174; y <= 223; ++y) {
+      QCOMPARE(at(124, y), black);
+      QCOMPARE(at(273, y), black);
+    }
+    for (int x = 124; x <= 273; ++x) {
+      QCOMPARE(at(x, 174), black);
+      QCOMPARE(at(x, 223), black);
+    }
+    QCOMPARE(bytes.mid(211626, 3), black);
+    // Every other pixel as the screen shows it.
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const std::uint32_t p = shown[static_cast<std::size_t>(y) * 400 + x];
+        const char bgr[3] = {char(p >> 16), char(p >> 8), char(p)};
+        if (at(x, y) != QByteArray(bgr, 3)) QFAIL(qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+      }
+  }
+
+  void savesTheImageAsItIsNow() {
+    QTest::mouseClick(form_->RadioGroup1->item(3), Qt::LeftButton, {},
+                      QPoint(8, form_->RadioGroup1->item(3)->height() / 2));
+    const QString file = dir_->filePath(QStringLiteral("brentano.bmp"));
+    save(file);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    std::vector<std::uint8_t> bytes;
+    const QByteArray all = saved.readAll();
+    bytes.assign(all.begin(), all.end());
+    QVERIFY(yabane::decodeBmp(bytes) == pixelsOf(form_->Image1));
+    QVERIFY(pixelsOf(form_->Image1) != referenceDrawing([](yabane::FormModel&) {}).image1);
+  }
+
+  // The file cannot be created: reported, no file, the focus stays.
+  void failureWritesNothingAndKeepsTheFocus_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty path") << "";
+    QTest::newRow("missing folder") << "%1/missing/stimulus.bmp";
+    QTest::newRow("a folder") << "%1";
+  }
+  void failureWritesNothingAndKeepsTheFocus() {
+    QFETCH(QString, typed);
+    const QString path = typed.contains(QLatin1String("%1")) ? typed.arg(dir_->path()) : typed;
+    QDir::setCurrent(dir_->path());
+    save(path);
+    QCOMPARE(reports_->texts, QStringList{QStringLiteral("ファイル %1 を作成できません.").arg(path)});
+    QCOMPARE(QApplication::focusWidget(), form_->Button3);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  }
+};
+
+QTEST_MAIN(SavingTest)
+#include "saving_test.moc"
