@@ -136,6 +136,36 @@ TEST_F(Extended, FinProjectionOfExtremeLengthsAndAngles) {
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+std::uint16_t controlWord() {
+  std::uint16_t cw = 0;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+}
+void setControlWord(std::uint16_t cw) { asm volatile("fldcw %0" : : "m"(cw)); }
+
+// Whatever mode the unit was left in (53-bit or 24-bit precision, rounding
+// up, down or toward zero), the drawings' mode is 64-bit precision with
+// rounding to nearest. Under 53-bit precision 51 * sin 30 lands below 25.5.
+TEST(ExtendedMode, PutsTheUnitInto64BitPrecisionAndRoundingToNearest) {
+  const std::uint16_t saved = controlWord();
+  for (const std::uint16_t foreign : {std::uint16_t{0x027F}, std::uint16_t{0x0E7F}, std::uint16_t{0x047F},
+                                      std::uint16_t{0x007F}}) {
+    SCOPED_TRACE(foreign);
+    setControlWord(foreign);
+    ensureExtendedMode();
+    const std::uint16_t cw = controlWord();
+    EXPECT_EQ(cw & 0x0300, 0x0300) << "precision control";
+    EXPECT_EQ(cw & 0x0C00, 0x0000) << "rounding control";
+    EXPECT_EQ(finProjection(51, 30).dy, 26);
+    EXPECT_EQ(Round(std::nextafter(24.5L, 100.0L)), 25);
+    EXPECT_EQ(Round(-1.5L), -2);
+    EXPECT_EQ(Round(0.7L), 1);
+  }
+  setControlWord(saved);
+}
+#endif
+
 TEST(Colour, GreyHasNoRangeTest) {
   EXPECT_EQ(Grey(0), 0);
   EXPECT_EQ(Grey(128), 0x808080);

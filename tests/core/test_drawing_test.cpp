@@ -253,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
 // lines, column 198.5 and row 198.5, with no offset between the sides.
 TEST(TestDrawing, SingleFiguresAreMirrorSymmetric) {
   for (const std::int32_t kind : {0, 1}) {
-    for (const std::int32_t angle : {30, 10, 60, 75}) {
+    // Fins of an odd number of steps: no pixel is a tie between two.
+    for (const std::int32_t angle : {30, 10, 60, 45}) {
       SCOPED_TRACE(::testing::Message() << "kind " << kind << " angle " << angle);
       FormModel form;
       form.setItemIndex(RadioGroup::RadioGroup1, kind);
