@@ -77,10 +77,10 @@ TEST_P(RejectedText, RaisesConvertErrorNamingTheWholeText) {
 INSTANTIATE_TEST_SUITE_P(
     Malformed, RejectedText,
     ::testing::Values("", "   ", "150 ", " 150 ", "1.5", "150px", "1 50", "+-5", "-+5", "+", "-",
-                      "\t150", "150\t", "\n150", "1e3", "abc",
+                      "\t150", "150\t", "\n150", "1e3", "abc", "- 5", "+ 5", "--5",
                       // Hexadecimal prefixes: no sign before them, digits required.
                       "-$96", "+$96", "-0x96", "$-1", "0x", "$", "x", "X", "0X", "$G", "0x1G",
-                      "00x96", "$ 96", "#96", "0b101", "$1.0"));
+                      "00x96", "$ 96", "#96", "0b101", "$1.0", "0x+5", "$+5"));
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, RejectedText,

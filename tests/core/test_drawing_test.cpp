@@ -90,7 +90,7 @@ Picture expectedFigure(const Settings& s, Picture pic) {
   };
   std::vector<Seg> rects, lines, fins;
   std::vector<std::pair<std::int64_t, std::int64_t>> frames;  // top-left corners
-  std::int64_t frameRight = Lp - 2;  // right corner column, from the left one
+  const std::int64_t frameRight = Lp - 2;  // right corner column, from the left one
   const auto single = [&](std::int64_t t, std::int64_t sx) {  // fins of the outward figure, dx times sx
     rects.push_back({x0, t, x0 + Lp, t + Wp});
     lines.push_back({x0, t, x0 + Lp - 1, t});
