@@ -426,6 +426,52 @@ TEST_F(CanvasTest, ExtremeRectanglesAndWideStrokesCoverOnlyTheRaster) {
   }
 }
 
+// Whole-raster and partial paints in turn: every pixel shows the last paint
+// that covered it, read one by one or all at once.
+TEST_F(CanvasTest, WholeAndPartialPaintsInTurnKeepEveryPixel) {
+  Picture expected;
+  const auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_TRUE(expected.matches(c));
+    std::size_t i = 0;
+    for (const std::uint32_t p : c.pixels()) {
+      ASSERT_EQ(p, c.pixel(static_cast<int>(i % 400), static_cast<int>(i / 400))) << i;
+      ++i;
+    }
+  };
+  c.setPenStyle(PenStyle::psClear);
+  c.setBrushColor(clRed);
+  c.Rectangle(kMin, kMin, kMax, kMax);
+  expected.fillAll(kRed);
+  check("red everywhere");
+  c.setPenStyle(PenStyle::psSolid);
+  line(10, 5, 20, 5);
+  expected.fill(10, 5, 19, 5, kBlack);
+  check("a black line on red");
+  c.setPenWidth(kMax);
+  c.setPenColor(clBlue);
+  c.LineTo(30, 5);
+  expected.fillAll(kBlue);
+  check("blue everywhere");
+  c.LineTo(40, 5);  // the same colour again
+  check("blue again");
+  c.setPenStyle(PenStyle::psClear);
+  c.setBrushColor(clWhite);
+  c.Rectangle(0, 0, 400, 400);
+  expected.fill(0, 0, 398, 398, kWhite);
+  check("white but the last column and row");
+  c.setPenStyle(PenStyle::psSolid);
+  c.setPenColor(clWhite);
+  c.LineTo(50, 5);
+  expected.fillAll(kWhite);
+  check("white everywhere");
+  c.setPenWidth(1);
+  c.setPenColor(clRed);
+  line(399, 0, 399, 400);
+  expected.fill(399, 0, 399, 399, kRed);
+  check("a red last column");
+}
+
 TEST_F(CanvasTest, ReversedRectanglesPaintOnlyPenAndBrushColours) {
   for (const auto& r : {std::array{kMax, kMax, kMin, kMin}, std::array{300, 10, 100, 50},
                         std::array{100, 300, 300, 100}, std::array{kMax, 0, kMin, 400}}) {
