@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -129,6 +131,7 @@ TEST_F(CanvasTest, SlopingThinLineTakesOnePixelPerStepNearestTheLine) {
       {124, 174, 167, 149}, {124, 223, 167, 248}, {273, 174, 230, 149}, {273, 223, 230, 248},
       {124, 174, 81, 149},  {273, 174, 316, 149}, {10, 10, 15, 15},     {10, 10, 13, 30},
       {200, 300, 180, 10},  {0, 399, 399, 0},     {50, 60, 350, 61},    {-100, -37, 500, 260},
+      {100, 100, 104, 102}, {100, 100, 96, 98},    {300, 10, 290, 30},   // midway at every other step
   };
   for (const Case& s : cases) {
     SCOPED_TRACE(::testing::Message() << "(" << s.x1 << "," << s.y1 << ") to (" << s.x2 << "," << s.y2 << ")");
@@ -139,6 +142,10 @@ TEST_F(CanvasTest, SlopingThinLineTakesOnePixelPerStepNearestTheLine) {
     expected.line(s.x1, s.y1, s.x2, s.y2, kBlack);
     EXPECT_TRUE(expected.matches(canvas));
     EXPECT_EQ(canvas.penPos(), (Point{s.x2, s.y2}));
+    // One pixel per step, also where the line passes midway between two.
+    if (testpix::inside(s.x1, s.y1) && testpix::inside(s.x2, s.y2)) {
+      EXPECT_EQ(testpix::countOf(canvas, kBlack), std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)));
+    }
   }
 }
 
