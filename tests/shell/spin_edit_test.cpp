@@ -228,10 +228,12 @@ class SpinEditTest : public QObject {
     QCOMPARE(stepTimes.size(), repeated + 1);
     QCOMPARE(box_->text(), QString::number(120 + static_cast<int>(repeated) + 1));
 
+    // Timers never fire early; a step's own work may delay when the next
+    // one is seen by a few milliseconds, not by tens.
     constexpr qint64 ms = 1'000'000;
     QVERIFY2(stepTimes[0] >= 400 * ms, qPrintable(QString::number(stepTimes[0] / ms)));
     for (std::size_t i = 1; i < repeated; ++i)
-      QVERIFY2(stepTimes[i] - stepTimes[i - 1] >= 100 * ms - ms / 2,
+      QVERIFY2(stepTimes[i] - stepTimes[i - 1] >= 90 * ms,
                qPrintable(QString::number((stepTimes[i] - stepTimes[i - 1]) / ms)));
   }
 
