@@ -50,9 +50,10 @@ constexpr std::array<std::int32_t, 16> kNotable = {
     0,       1,         -1,   2,    399,  400, 401, -400, 200, 1 << 30, -(1 << 30),
     kMax,    kMin,      kMax - 1,   kMin + 1,   65536};
 
-// A whole run may draw up to nine times; even under the sanitizers each is a
-// few milliseconds at most, so this bound only trips on a drawing whose cost
-// follows its coordinates.
+// A run draws up to nine times (each test drawing runs the comparison up to
+// three times). Under the sanitizers the costliest inputs, strokes wider than
+// the raster on every fin, take some 35 ms for all nine on a busy machine, so
+// this bound only trips on a drawing whose cost follows its coordinates.
 constexpr auto kBudget = std::chrono::milliseconds(200);
 
 [[noreturn]] void fail(const std::string& what) {
@@ -170,10 +171,11 @@ void checkComparison(const FormModel& form, const std::optional<std::string>& er
     fail("the comparison reported the wrong text: " + *error);
 }
 
-}  // namespace
+using Clock = std::chrono::steady_clock;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  yabane::ensureExtendedMode();
+// Fills a fresh form from the input, runs the drawings with their checks, and
+// gives the time the drawings took.
+Clock::duration drawAndCheck(const std::uint8_t* data, std::size_t size) {
   ByteReader in(data, size);
   FormModel form;
   for (RadioGroup g : {RadioGroup::RadioGroup1, RadioGroup::RadioGroup2, RadioGroup::RadioGroup3})
@@ -183,7 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (SpinEdit s : {SpinEdit::SpinEdit1, SpinEdit::SpinEdit2})
     if (auto t = readText(in)) form.setSpinText(s, std::move(*t));
 
-  using Clock = std::chrono::steady_clock;
   Clock::duration spent{};
   const auto timed = [&](const std::function<void()>& drawing, const char* name) {
     const auto start = Clock::now();
@@ -198,10 +199,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkComparison(form, timed([&] { form.Button2Click(); }, "Button2Click"));
   checkPixels(form.Image1, "Image1");
   checkPixels(form.Image2, "Image2");
+  return spent;
+}
 
-  if (spent > kBudget)
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  yabane::ensureExtendedMode();
+  if (drawAndCheck(data, size) <= kBudget) return 0;
+  // On a busy machine the scheduler can stretch one run; a drawing whose cost
+  // follows its coordinates is slow the second time too.
+  const Clock::duration again = drawAndCheck(data, size);
+  if (again > kBudget)
     fail("the drawings took " +
-         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()) +
-         " ms, beyond " + std::to_string(kBudget.count()) + " ms");
+         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(again).count()) +
+         " ms twice running, beyond " + std::to_string(kBudget.count()) + " ms");
   return 0;
 }
