@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,9 +31,11 @@ i64 isqrt(std::uint64_t n) {
 
 // floor(x) for a small x. The x87's conversion with the current rounding
 // (to nearest) is corrected down, which avoids switching the rounding mode
-// for every truncating conversion: that switch is slow.
+// for every truncating conversion: that switch is slow. The conversion is the
+// one llrintl makes, done in place instead of by a call.
 i64 floorSmall(long double x) {
-  i64 n = llrintl(x);
+  i64 n;
+  asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
   if (static_cast<long double>(n) > x) --n;
   return n;
 }
@@ -54,6 +57,171 @@ Span intersect(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.
 
 Span ordered(long double a, long double b) { return {std::min(a, b), std::max(a, b)}; }
 
+// The pixels of a one-pixel line: one per step along the longer axis, from
+// the start pixel up to but not including the end pixel, each reported as
+// pixel(x, y) if it lies on the raster. Where the exact line passes midway
+// between two pixels of the shorter axis, the one nearer the start's row (or
+// column) is taken; the rule depends only on the distances, so lines mirrored
+// about an axis paint mirrored pixels, as the four fins of a figure must.
+template <class Pixel>
+void linePixels(Point from, Point to, Pixel&& pixel) {
+  const i64 dx = i64{to.x} - from.x;
+  const i64 dy = i64{to.y} - from.y;
+  if (dx == 0 && dy == 0) return;
+  const bool alongX = std::llabs(dx) >= std::llabs(dy);
+  const i64 major0 = alongX ? from.x : from.y;
+  const i64 minor0 = alongX ? from.y : from.x;
+  const i64 dMajor = alongX ? dx : dy;
+  const i64 dMinor = alongX ? dy : dx;
+  const i64 steps = std::llabs(dMajor);
+  const i64 majorLimit = alongX ? lastColumn : lastRow;
+  const i64 minorLimit = alongX ? lastRow : lastColumn;
+  const i64 majorSign = dMajor > 0 ? 1 : -1;
+  const i64 minorSign = dMinor >= 0 ? 1 : -1;
+  const auto minorRun = static_cast<std::uint64_t>(std::llabs(dMinor));
+
+  // Clip the steps to the ones whose major coordinate lies on the raster
+  // before stepping: at most one row's or column's worth remain.
+  i64 first = 0, last = steps - 1;
+  if (majorSign > 0) {
+    first = std::max(first, -major0);
+    last = std::min(last, majorLimit - major0);
+  } else {
+    first = std::max(first, major0 - majorLimit);
+    last = std::min(last, major0);
+  }
+  for (i64 i = first; i <= last; ++i) {
+    // i * minorRun < steps^2 < 2^64, so the product cannot overflow.
+    const std::uint64_t product = static_cast<std::uint64_t>(i) * minorRun;
+    const auto n = static_cast<std::uint64_t>(steps);
+    std::uint64_t offset = product / n;
+    if (2 * (product % n) > n) ++offset;
+    const i64 minor = minor0 + minorSign * static_cast<i64>(offset);
+    if (minor < 0 || minor > minorLimit) continue;
+    const i64 major = major0 + majorSign * i;
+    pixel(static_cast<int>(alongX ? major : minor), static_cast<int>(alongX ? minor : major));
+  }
+}
+
+// A stroke of the given width centred on the segment, with round caps: every
+// pixel whose centre lies within width / 2 of the segment. The work is done
+// in half-pixel units, where the centre of pixel p is 2p + 1. An odd width
+// centres the stroke on the end pixels' centres and an even one on their
+// top-left corners, so that across an axis-aligned segment the stroke covers
+// exactly `width` rows or columns. Each row of the raster meets the stroke,
+// a convex shape, in one run of pixels: the hull of what the two end caps
+// and the band between them cover on that row, reported as run(row, left,
+// right) clipped to the raster. Returns true, reporting nothing, for a stroke
+// that covers the whole raster.
+template <class Run>
+bool strokeRuns(Point from, Point to, std::int32_t width, Run&& run) {
+  const i64 shift = width % 2;
+  const i64 ax = 2 * i64{from.x} + shift, ay = 2 * i64{from.y} + shift;
+  const i64 bx = 2 * i64{to.x} + shift, by = 2 * i64{to.y} + shift;
+  const i64 r = width;  // the radius, width / 2 pixels
+  const auto r2 = static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(r);
+
+  const i64 firstRow = std::max<i64>(0, ceilDiv(std::min(ay, by) - r - 1, 2));
+  const i64 lastRowHit = std::min(lastRow, floorDiv(std::max(ay, by) + r - 1, 2));
+  if (firstRow > lastRowHit) return false;
+  const i64 minX = std::min(ax, bx) - r, maxX = std::max(ax, bx) + r;
+  if (maxX < 1 || minX > 2 * lastColumn + 1) return false;
+
+  const i64 ex = bx - ax, ey = by - ay;
+  const long double length2 = static_cast<long double>(ex) * ex + static_cast<long double>(ey) * ey;
+  const long double reach = static_cast<long double>(r) * sqrtl(length2);  // r * |e|
+
+  // A stroke that holds the centres of the raster's four corner pixels holds
+  // the whole raster, being convex. The test keeps a pixel's margin so that
+  // it never claims a pixel the row-by-row rule would leave out.
+  auto near = [&](i64 px, i64 py) {
+    const long double ux = px - ax, uy = py - ay;
+    const long double t =
+        length2 == 0 ? 0 : std::clamp((ux * ex + uy * ey) / length2, 0.0L, 1.0L);
+    const long double dx = ux - t * ex, dy = uy - t * ey;
+    const long double margin = static_cast<long double>(r) - 2;
+    return margin > 0 && dx * dx + dy * dy <= margin * margin;
+  };
+  const i64 far = 2 * lastColumn + 1;
+  if (near(1, 1) && near(far, 1) && near(1, far) && near(far, far)) return true;
+
+  auto cap = [&](i64 cx, i64 cy, i64 rowCentre) -> Span {
+    const i64 d = rowCentre - cy;
+    if (std::llabs(d) > r) return {};
+    const i64 s = isqrt(r2 - static_cast<std::uint64_t>(d * d));
+    return {static_cast<long double>(cx - s), static_cast<long double>(cx + s)};
+  };
+
+  for (i64 row = firstRow; row <= lastRowHit; ++row) {
+    const i64 yc = 2 * row + 1;
+    Span band = hull(cap(ax, ay, yc), cap(bx, by, yc));
+    if (ex != 0 || ey != 0) {
+      // The band: points whose projection falls within the segment and whose
+      // distance from its line is at most r; u = x - ax on this row.
+      const i64 dyRow = yc - ay;
+      Span along{-1e30L, 1e30L};
+      if (ey == 0) {
+        along = std::llabs(dyRow) <= r ? ordered(0, static_cast<long double>(ex)) : Span{};
+      } else if (ex == 0) {
+        const i128 dot = static_cast<i128>(dyRow) * ey;
+        const bool within = dot >= 0 && dot <= static_cast<i128>(ey) * ey;
+        along = within ? Span{static_cast<long double>(-r), static_cast<long double>(r)} : Span{};
+      } else {
+        const long double k1 = static_cast<long double>(dyRow) * ey;  // dot = u*ex + k1
+        const long double k2 = static_cast<long double>(dyRow) * ex;  // cross = u*ey - k2
+        along = intersect(ordered(-k1 / ex, (length2 - k1) / ex),
+                          ordered((k2 - reach) / ey, (k2 + reach) / ey));
+      }
+      if (!along.empty()) band = hull(band, {along.lo + ax, along.hi + ax});
+    }
+    if (band.empty()) continue;
+    // Pixel centres 2p + 1 within the run; clamp in the wide type before
+    // converting, so that far-away bounds never overflow the conversion.
+    // Halving by a product with 0.5 is exact, as the division was.
+    const long double lo = std::clamp(band.lo, -8.0L, 808.0L);
+    const long double hi = std::clamp(band.hi, -8.0L, 808.0L);
+    const i64 left = std::max<i64>(-floorSmall((1 - lo) * 0.5L), 0);
+    const i64 right = std::min(floorSmall((hi - 1) * 0.5L), lastColumn);
+    if (left <= right) run(static_cast<int>(row), static_cast<int>(left), static_cast<int>(right));
+  }
+  return false;
+}
+
+// Bits left..right (0 <= left <= right < Width) of a row's mask.
+template <class Words, class Op>
+void forBits(Words& words, int left, int right, Op&& op) {
+  const int first = left / 64, last = right / 64;
+  for (int w = first; w <= last; ++w) {
+    std::uint64_t bits = ~std::uint64_t{0};
+    if (w == first) bits &= ~std::uint64_t{0} << (left % 64);
+    if (w == last) bits &= ~std::uint64_t{0} >> (63 - right % 64);
+    op(words[w], bits);
+  }
+}
+
+// The first position at or after x in 0..limit whose bit is `set`, or limit.
+template <class Words>
+int nextBit(const Words& words, int x, bool set, int limit) {
+  std::size_t w = static_cast<std::size_t>(x) / 64;
+  if (w >= words.size()) return limit;
+  std::uint64_t bits = (set ? words[w] : ~words[w]) & (~std::uint64_t{0} << (x % 64));
+  while (bits == 0) {
+    if (++w == words.size()) return limit;
+    bits = set ? words[w] : ~words[w];
+  }
+  return std::min(limit, static_cast<int>(w * 64) + std::countr_zero(bits));
+}
+
+// Writes rgb to the pixels of a row whose bits are set in the mask.
+template <class Words>
+void writeRuns(std::uint32_t* row, const Words& words, std::uint32_t rgb, int limit) {
+  for (int x = nextBit(words, 0, true, limit); x < limit;) {
+    const int end = nextBit(words, x, false, limit);
+    std::fill(row + x, row + end, rgb);
+    x = nextBit(words, end, true, limit);
+  }
+}
+
 }  // namespace
 
 Canvas::Canvas() : uniform_(paintedRgb(clWhite)) {}
@@ -69,16 +237,118 @@ void Canvas::fillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t rgb
   top = std::max<i64>(top, 0);
   right = std::min(right, lastColumn);
   bottom = std::min(bottom, lastRow);
-  if (left > right || top > bottom || uniform_ == rgb) return;
+  if (left > right || top > bottom) return;
   if (left == 0 && top == 0 && right == lastColumn && bottom == lastRow) {
-    uniform_ = rgb;
+    deferredCount_ = 0;  // all hidden under this paint
+    paintAll(rgb);
     return;
   }
-  materialise();
-  for (i64 y = top; y <= bottom; ++y) {
-    auto row = pixels_.begin() + y * Width;
-    std::fill(row + left, row + right + 1, rgb);
+  defer({Deferred::Kind::Box, rgb, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+         static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom), 0});
+}
+
+void Canvas::defer(const Deferred& op) {
+  // Painting a uniform raster in its own colour changes nothing.
+  if (deferredCount_ == 0 && layerCount_ == 0 && uniform_ == op.rgb) return;
+  if (deferredCount_ == MaxDeferred) {
+    for (int i = 0; i < deferredCount_; ++i) evaluate(deferred_[i]);
+    deferredCount_ = 0;
   }
+  deferred_[deferredCount_++] = op;
+}
+
+void Canvas::flush() const {
+  for (int i = 0; i < deferredCount_; ++i) evaluate(deferred_[i]);
+  deferredCount_ = 0;
+  writeLayers();
+}
+
+void Canvas::evaluate(const Deferred& op) const {
+  if (layerCount_ == 0 && uniform_ == op.rgb) return;
+  switch (op.kind) {
+    case Deferred::Kind::Box:
+      for (int row = op.b; row <= op.d; ++row) paintRun(row, op.a, op.c, op.rgb);
+      break;
+    case Deferred::Kind::Line:
+      linePixels({op.a, op.b}, {op.c, op.d}, [&](int x, int y) { paintRun(y, x, x, op.rgb); });
+      break;
+    case Deferred::Kind::Stroke:
+      if (strokeRuns({op.a, op.b}, {op.c, op.d}, op.width,
+                     [&](int row, int left, int right) { paintRun(row, left, right, op.rgb); }))
+        paintAll(op.rgb);
+      break;
+  }
+}
+
+void Canvas::dropLayers() const {
+  for (int i = 0; i < layerCount_; ++i) {
+    Layer& layer = layers_[i];
+    for (int row = layer.top; row <= layer.bottom; ++row) layer.rows[row] = {};
+    layer.top = Height;
+    layer.bottom = -1;
+  }
+  layerCount_ = 0;
+}
+
+void Canvas::paintAll(std::uint32_t rgb) const {
+  dropLayers();
+  uniform_ = rgb;
+}
+
+// Moves pixels left..right of a row into the layer of rgb, out of every other
+// layer. On a uniform raster its own colour needs no layer: the pixels only
+// leave the others.
+void Canvas::paintRun(int row, int left, int right, std::uint32_t rgb) const {
+  Layer* target = nullptr;
+  if (uniform_ != rgb) {
+    for (int i = 0; i < layerCount_ && !target; ++i)
+      if (layers_[i].rgb == rgb) target = &layers_[i];
+    if (!target) {
+      if (layerCount_ == MaxLayers) writeLayers();
+      target = &layers_[layerCount_++];
+      target->rgb = rgb;
+    }
+    forBits(target->rows[row], left, right, [](std::uint64_t& w, std::uint64_t bits) { w |= bits; });
+    target->top = std::min(target->top, row);
+    target->bottom = std::max(target->bottom, row);
+  }
+  for (int i = 0; i < layerCount_; ++i) {
+    Layer& layer = layers_[i];
+    if (&layer == target || row < layer.top || row > layer.bottom) continue;
+    forBits(layer.rows[row], left, right, [](std::uint64_t& w, std::uint64_t bits) { w &= ~bits; });
+  }
+}
+
+// Writes the layers out and empties them. Onto a uniform raster every pixel
+// is written once, in its layer's colour or else the uniform one.
+void Canvas::writeLayers() const {
+  if (layerCount_ == 0) return;
+  const bool whole = uniform_.has_value();
+  int top = 0, bottom = static_cast<int>(lastRow);
+  if (!whole) {
+    top = Height;
+    bottom = -1;
+    for (int i = 0; i < layerCount_; ++i) {
+      top = std::min(top, layers_[i].top);
+      bottom = std::max(bottom, layers_[i].bottom);
+    }
+  }
+  for (int row = top; row <= bottom; ++row) {
+    std::uint32_t* pixels = pixels_.data() + static_cast<std::size_t>(row) * Width;
+    RowMask painted{};
+    for (int i = 0; i < layerCount_; ++i) {
+      const Layer& layer = layers_[i];
+      if (row < layer.top || row > layer.bottom) continue;
+      writeRuns(pixels, layer.rows[row], layer.rgb, Width);
+      for (int w = 0; w < Words; ++w) painted[w] |= layer.rows[row][w];
+    }
+    if (whole) {
+      for (auto& w : painted) w = ~w;
+      writeRuns(pixels, painted, *uniform_, Width);
+    }
+  }
+  uniform_.reset();
+  dropLayers();
 }
 
 void Canvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
@@ -115,7 +385,10 @@ void Canvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::i
                            {static_cast<std::int32_t>(right), static_cast<std::int32_t>(top)},
                            {static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)},
                            {static_cast<std::int32_t>(left), static_cast<std::int32_t>(bottom)}};
-  for (int i = 0; i < 4; ++i) wideStroke(corners[i], corners[(i + 1) % 4], pen_.Width, ink);
+  for (int i = 0; i < 4; ++i) {
+    const Point a = corners[i], b = corners[(i + 1) % 4];
+    defer({Deferred::Kind::Stroke, ink, a.x, a.y, b.x, b.y, pen_.Width});
+  }
 }
 
 void Canvas::LineTo(std::int32_t X, std::int32_t Y) {
@@ -123,139 +396,8 @@ void Canvas::LineTo(std::int32_t X, std::int32_t Y) {
   position_ = {X, Y};
   if (pen_.Style == PenStyle::psClear) return;
   const std::uint32_t ink = paintedRgb(pen_.Color);
-  if (pen_.Width <= 1)
-    thinLine(from, position_, ink);
-  else
-    wideStroke(from, position_, pen_.Width, ink);
-}
-
-// One pixel per step along the longer axis, from the start pixel up to but
-// not including the end pixel. Where the exact line passes midway between two
-// pixels of the shorter axis, the one nearer the start's row (or column) is
-// taken; the rule depends only on the distances, so lines mirrored about an
-// axis paint mirrored pixels, as the four fins of a figure must.
-void Canvas::thinLine(Point from, Point to, std::uint32_t rgb) {
-  const i64 dx = i64{to.x} - from.x;
-  const i64 dy = i64{to.y} - from.y;
-  if (dx == 0 && dy == 0) return;
-  const bool alongX = std::llabs(dx) >= std::llabs(dy);
-  const i64 major0 = alongX ? from.x : from.y;
-  const i64 minor0 = alongX ? from.y : from.x;
-  const i64 dMajor = alongX ? dx : dy;
-  const i64 dMinor = alongX ? dy : dx;
-  const i64 steps = std::llabs(dMajor);
-  const i64 majorLimit = alongX ? lastColumn : lastRow;
-  const i64 minorLimit = alongX ? lastRow : lastColumn;
-  const i64 majorSign = dMajor > 0 ? 1 : -1;
-  const i64 minorSign = dMinor >= 0 ? 1 : -1;
-  const auto minorRun = static_cast<std::uint64_t>(std::llabs(dMinor));
-  if (uniform_ == rgb) return;
-
-  // Clip the steps to the ones whose major coordinate lies on the raster
-  // before stepping: at most one row's or column's worth remain.
-  i64 first = 0, last = steps - 1;
-  if (majorSign > 0) {
-    first = std::max(first, -major0);
-    last = std::min(last, majorLimit - major0);
-  } else {
-    first = std::max(first, major0 - majorLimit);
-    last = std::min(last, major0);
-  }
-  for (i64 i = first; i <= last; ++i) {
-    // i * minorRun < steps^2 < 2^64, so the product cannot overflow.
-    const std::uint64_t product = static_cast<std::uint64_t>(i) * minorRun;
-    const auto n = static_cast<std::uint64_t>(steps);
-    std::uint64_t offset = product / n;
-    if (2 * (product % n) > n) ++offset;
-    const i64 minor = minor0 + minorSign * static_cast<i64>(offset);
-    if (minor < 0 || minor > minorLimit) continue;
-    const i64 major = major0 + majorSign * i;
-    const i64 x = alongX ? major : minor;
-    const i64 y = alongX ? minor : major;
-    materialise();
-    pixels_[static_cast<std::size_t>(y * Width + x)] = rgb;
-  }
-}
-
-// A stroke of the given width centred on the segment, with round caps: every
-// pixel whose centre lies within width / 2 of the segment. The work is done
-// in half-pixel units, where the centre of pixel p is 2p + 1. An odd width
-// centres the stroke on the end pixels' centres and an even one on their
-// top-left corners, so that across an axis-aligned segment the stroke covers
-// exactly `width` rows or columns. Each row of the raster meets the stroke,
-// a convex shape, in one run of pixels: the hull of what the two end caps
-// and the band between them cover on that row.
-void Canvas::wideStroke(Point from, Point to, std::int32_t width, std::uint32_t rgb) {
-  const i64 shift = width % 2;
-  const i64 ax = 2 * i64{from.x} + shift, ay = 2 * i64{from.y} + shift;
-  const i64 bx = 2 * i64{to.x} + shift, by = 2 * i64{to.y} + shift;
-  const i64 r = width;  // the radius, width / 2 pixels
-  const auto r2 = static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(r);
-
-  const i64 firstRow = std::max<i64>(0, ceilDiv(std::min(ay, by) - r - 1, 2));
-  const i64 lastRowHit = std::min(lastRow, floorDiv(std::max(ay, by) + r - 1, 2));
-  if (firstRow > lastRowHit) return;
-  const i64 minX = std::min(ax, bx) - r, maxX = std::max(ax, bx) + r;
-  if (maxX < 1 || minX > 2 * lastColumn + 1) return;
-
-  if (uniform_ == rgb) return;
-  const i64 ex = bx - ax, ey = by - ay;
-  const long double length2 = static_cast<long double>(ex) * ex + static_cast<long double>(ey) * ey;
-  const long double reach = static_cast<long double>(r) * sqrtl(length2);  // r * |e|
-
-  // A stroke that holds the centres of the raster's four corner pixels holds
-  // the whole raster, being convex. The test keeps a pixel's margin so that
-  // it never claims a pixel the row-by-row rule would leave out.
-  auto near = [&](i64 px, i64 py) {
-    const long double ux = px - ax, uy = py - ay;
-    const long double t =
-        length2 == 0 ? 0 : std::clamp((ux * ex + uy * ey) / length2, 0.0L, 1.0L);
-    const long double dx = ux - t * ex, dy = uy - t * ey;
-    const long double margin = static_cast<long double>(r) - 2;
-    return margin > 0 && dx * dx + dy * dy <= margin * margin;
-  };
-  const i64 far = 2 * lastColumn + 1;
-  if (near(1, 1) && near(far, 1) && near(1, far) && near(far, far)) {
-    fillBox(0, 0, lastColumn, lastRow, rgb);
-    return;
-  }
-
-  auto cap = [&](i64 cx, i64 cy, i64 rowCentre) -> Span {
-    const i64 d = rowCentre - cy;
-    if (std::llabs(d) > r) return {};
-    const i64 s = isqrt(r2 - static_cast<std::uint64_t>(d * d));
-    return {static_cast<long double>(cx - s), static_cast<long double>(cx + s)};
-  };
-
-  for (i64 row = firstRow; row <= lastRowHit; ++row) {
-    const i64 yc = 2 * row + 1;
-    Span run = hull(cap(ax, ay, yc), cap(bx, by, yc));
-    if (ex != 0 || ey != 0) {
-      // The band: points whose projection falls within the segment and whose
-      // distance from its line is at most r; u = x - ax on this row.
-      const i64 dyRow = yc - ay;
-      Span band{-1e30L, 1e30L};
-      if (ey == 0) {
-        band = std::llabs(dyRow) <= r ? ordered(0, static_cast<long double>(ex)) : Span{};
-      } else if (ex == 0) {
-        const i128 along = static_cast<i128>(dyRow) * ey;
-        const bool within = along >= 0 && along <= static_cast<i128>(ey) * ey;
-        band = within ? Span{static_cast<long double>(-r), static_cast<long double>(r)} : Span{};
-      } else {
-        const long double k1 = static_cast<long double>(dyRow) * ey;  // dot = u*ex + k1
-        const long double k2 = static_cast<long double>(dyRow) * ex;  // cross = u*ey - k2
-        band = intersect(ordered(-k1 / ex, (length2 - k1) / ex),
-                         ordered((k2 - reach) / ey, (k2 + reach) / ey));
-      }
-      if (!band.empty()) run = hull(run, {band.lo + ax, band.hi + ax});
-    }
-    if (run.empty()) continue;
-    // Pixel centres 2p + 1 within the run; clamp in the wide type before
-    // converting, so that far-away bounds never overflow the conversion.
-    const long double lo = std::clamp(run.lo, -8.0L, 808.0L);
-    const long double hi = std::clamp(run.hi, -8.0L, 808.0L);
-    fillBox(-floorSmall((1 - lo) / 2), row, floorSmall((hi - 1) / 2), row, rgb);
-  }
+  const Deferred::Kind kind = pen_.Width <= 1 ? Deferred::Kind::Line : Deferred::Kind::Stroke;
+  defer({kind, ink, from.x, from.y, X, Y, pen_.Width});
 }
 
 }  // namespace yabane

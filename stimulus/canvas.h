@@ -73,10 +73,12 @@ class Canvas {
 
   // The painted colour of a pixel as 0x00BBGGRR.
   std::uint32_t pixel(int x, int y) const {
+    if (deferredCount_ != 0 || layerCount_ != 0) flush();
     return uniform_ ? *uniform_ : pixels_[static_cast<std::size_t>(y) * Width + x];
   }
   // All pixels, row by row from the top, each 0x00BBGGRR.
   std::span<const std::uint32_t> pixels() const {
+    flush();
     materialise();
     return pixels_;
   }
@@ -87,19 +89,56 @@ class Canvas {
   void setPixelFormat24() { bitsPerPixel_ = 24; }
 
  private:
+  // An operation whose pixels are not yet worked out: a box already clipped
+  // to the raster, or a line or stroke between two points.
+  struct Deferred {
+    enum class Kind : std::uint8_t { Box, Line, Stroke };
+    Kind kind;
+    std::uint32_t rgb;
+    std::int32_t a, b, c, d;  // left, top, right, bottom; or from.x, from.y, to.x, to.y
+    std::int32_t width;       // a stroke's
+  };
+  static constexpr int Words = (Width + 63) / 64;
+  using RowMask = std::array<std::uint64_t, Words>;
+  // Pixels painted in one colour and not yet written, one bit each. A pixel
+  // is in at most one layer, the one of the last colour painted on it.
+  struct Layer {
+    std::uint32_t rgb = 0;
+    int top = Height, bottom = -1;  // no set bit outside these rows
+    std::array<RowMask, Height> rows{};
+  };
+  static constexpr int MaxDeferred = 32;
+  static constexpr int MaxLayers = 6;
+
   void fillBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                std::uint32_t rgb);
-  void thinLine(Point from, Point to, std::uint32_t rgb);
-  void wideStroke(Point from, Point to, std::int32_t width, std::uint32_t rgb);
+  void defer(const Deferred& op);
+  void flush() const;
+  void evaluate(const Deferred& op) const;
+  void paintRun(int row, int left, int right, std::uint32_t rgb) const;
+  void paintAll(std::uint32_t rgb) const;
+  void dropLayers() const;
+  void writeLayers() const;
   void materialise() const;
 
-  // A raster painted over in one colour is only noted in uniform_, and
-  // pixels_ is written out when something paints part of it or reads it
-  // whole. A figure whose strokes are wider than the image then costs no more
-  // than one whose strokes are thin, and painting a uniform raster in its own
-  // colour costs nothing.
+  // Painting is put off until the raster is read, in two stages, so that
+  // what is painted over before anyone looks costs next to nothing:
+  //  - operations wait in deferred_ as they were called; a paint over the
+  //    whole raster drops every one of them unworked, since it hides them.
+  //  - worked-out operations leave their pixels in per-colour bit layers;
+  //    the layers are written out together, each pixel once, on a read or
+  //    when a further colour finds no free layer.
+  // Under the layers, a raster painted over in one colour is only noted in
+  // uniform_, and pixels_ is written out when something paints part of it or
+  // reads it whole. A figure whose strokes are wider than the image then
+  // costs little more than one whose strokes are thin, and painting a uniform
+  // raster in its own colour costs nothing.
   mutable std::array<std::uint32_t, Width * Height> pixels_;
   mutable std::optional<std::uint32_t> uniform_;
+  mutable std::array<Deferred, MaxDeferred> deferred_;
+  mutable int deferredCount_ = 0;
+  mutable std::array<Layer, MaxLayers> layers_;
+  mutable int layerCount_ = 0;
   Pen pen_;
   Colour brush_ = clWhite;
   Point position_{0, 0};
