@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace yabane {
 namespace {
@@ -27,6 +29,17 @@ i64 isqrt(std::uint64_t n) {
   while (s > 0 && s * s > n) --s;
   while ((s + 1) * (s + 1) <= n) ++s;
   return static_cast<i64>(s);
+}
+
+// isqrt(n) when guess (below 2^31, or -1 for none) is within a step or two
+// of it; otherwise the square root is taken.
+i64 isqrtNear(std::uint64_t n, i64 guess) {
+  if (guess >= 0) {
+    const auto g = static_cast<std::uint64_t>(guess);
+    for (std::uint64_t s = g > 2 ? g - 2 : 0; s <= g + 1; ++s)
+      if (s * s <= n && (s + 1) * (s + 1) > n) return static_cast<i64>(s);
+  }
+  return isqrt(n);
 }
 
 // floor(x) for a small x. The x87's conversion with the current rounding
@@ -145,43 +158,105 @@ bool strokeRuns(Point from, Point to, std::int32_t width, Run&& run) {
   const i64 far = 2 * lastColumn + 1;
   if (near(1, 1) && near(far, 1) && near(1, far) && near(far, far)) return true;
 
-  auto cap = [&](i64 cx, i64 cy, i64 rowCentre) -> Span {
-    const i64 d = rowCentre - cy;
-    if (std::llabs(d) > r) return {};
-    const i64 s = isqrt(r2 - static_cast<std::uint64_t>(d * d));
-    return {static_cast<long double>(cx - s), static_cast<long double>(cx + s)};
+  // The caps' runs on a row: whole half-pixels, as the caps' centres are.
+  // lo > hi when neither meets the row. From one row to the next a cap's
+  // half-chord mostly moves by a step or two, so the last one is tried
+  // before a square root is taken; either way the result is exact.
+  i64 lastHalf[2] = {-1, -1};
+  auto caps = [&](i64 rowCentre, i64& lo, i64& hi) {
+    lo = std::numeric_limits<i64>::max();
+    hi = std::numeric_limits<i64>::min();
+    const i64 centres[2][2] = {{ax, ay}, {bx, by}};
+    for (int i = 0; i < 2; ++i) {
+      const i64 d = rowCentre - centres[i][1];
+      if (std::llabs(d) > r) continue;
+      const i64 s = isqrtNear(r2 - static_cast<std::uint64_t>(d * d), lastHalf[i]);
+      lastHalf[i] = s;
+      lo = std::min(lo, centres[i][0] - s);
+      hi = std::max(hi, centres[i][0] + s);
+    }
+  };
+
+  // A slanted stroke's band reaches past its caps only on rows that cross
+  // one of its two long sides: elsewhere both ends of the row's run lie on
+  // the caps' arcs, so the run is the hull of the caps' runs, and the band,
+  // within it, changes no pixel. Working out the band costs four extended
+  // divisions, so it is worked out only where a side runs, give or take
+  // `slack` half-pixels. The sides run from a + r*n to b + r*n and from
+  // a - r*n to b - r*n, n the unit normal (-ey, ex) / |e|.
+  //
+  // Where the band is skipped, the pixels stay exactly those of the full
+  // computation. With coordinates and width under 2^15 half-pixels its
+  // bounds are off the exact ones by less than 2^-27 (the products are exact,
+  // r * |e| < 2^32 is rounded twice, each sum and quotient once); an arc misses the nearest pixel
+  // centre beyond it by at least 1 / (2r + 2) > 2^-17 (it lies sqrt(m^2 - 1)
+  // or less from the centre), and a row that misses a corner by `slack`
+  // misses the band by more still. So the band's rounding can never reach a
+  // pixel centre the caps leave out. Larger strokes are worked out in full.
+  constexpr i64 small = i64{1} << 15;
+  const bool sidesOnly = ex != 0 && ey != 0 && r < small &&
+                         std::max({std::llabs(ax), std::llabs(ay), std::llabs(bx), std::llabs(by)}) < small;
+  const double normalY = sidesOnly ? static_cast<double>(r) * static_cast<double>(std::llabs(ex)) /
+                                         std::sqrt(static_cast<double>(length2))
+                                   : 0;
+  const double sideTop = static_cast<double>(std::min(ay, by)), sideBottom = static_cast<double>(std::max(ay, by));
+  constexpr double slack = 4;
+  auto crossesSide = [&](i64 yc) {
+    const auto y = static_cast<double>(yc);
+    return !sidesOnly || (y >= sideTop + normalY - slack && y <= sideBottom + normalY + slack) ||
+           (y >= sideTop - normalY - slack && y <= sideBottom - normalY + slack);
+  };
+
+  // Pixel centres 2p + 1 within a run of whole half-pixels, clamped first as
+  // the extended bounds below are; the same pixels as there, in integers.
+  auto report = [&](i64 row, i64 lo, i64 hi) {
+    if (lo > hi) return;
+    lo = std::clamp<i64>(lo, -8, 808);
+    hi = std::clamp<i64>(hi, -8, 808);
+    const i64 left = std::max<i64>(-floorDiv(1 - lo, 2), 0);
+    const i64 right = std::min(floorDiv(hi - 1, 2), lastColumn);
+    if (left <= right) run(static_cast<int>(row), static_cast<int>(left), static_cast<int>(right));
   };
 
   for (i64 row = firstRow; row <= lastRowHit; ++row) {
     const i64 yc = 2 * row + 1;
-    Span band = hull(cap(ax, ay, yc), cap(bx, by, yc));
-    if (ex != 0 || ey != 0) {
-      // The band: points whose projection falls within the segment and whose
-      // distance from its line is at most r; u = x - ax on this row.
-      const i64 dyRow = yc - ay;
-      Span along{-1e30L, 1e30L};
-      if (ey == 0) {
-        along = std::llabs(dyRow) <= r ? ordered(0, static_cast<long double>(ex)) : Span{};
-      } else if (ex == 0) {
-        const i128 dot = static_cast<i128>(dyRow) * ey;
-        const bool within = dot >= 0 && dot <= static_cast<i128>(ey) * ey;
-        along = within ? Span{static_cast<long double>(-r), static_cast<long double>(r)} : Span{};
-      } else {
-        const long double k1 = static_cast<long double>(dyRow) * ey;  // dot = u*ex + k1
-        const long double k2 = static_cast<long double>(dyRow) * ex;  // cross = u*ey - k2
-        along = intersect(ordered(-k1 / ex, (length2 - k1) / ex),
-                          ordered((k2 - reach) / ey, (k2 + reach) / ey));
+    i64 lo, hi;
+    caps(yc, lo, hi);
+    const i64 dyRow = yc - ay;
+    // The band of an axis-aligned stroke has whole bounds too: a horizontal
+    // one spans ax..bx on the rows within r, a vertical one ax - r..ax + r
+    // on the rows whose projection falls within the segment.
+    if (ey == 0 && ex != 0 && std::llabs(dyRow) <= r) {
+      lo = std::min(lo, std::min(ax, bx));
+      hi = std::max(hi, std::max(ax, bx));
+    } else if (ex == 0 && ey != 0) {
+      const i128 dot = static_cast<i128>(dyRow) * ey;
+      if (dot >= 0 && dot <= static_cast<i128>(ey) * ey) {
+        lo = std::min(lo, ax - r);
+        hi = std::max(hi, ax + r);
       }
-      if (!along.empty()) band = hull(band, {along.lo + ax, along.hi + ax});
     }
+    if (ex == 0 || ey == 0 || !crossesSide(yc)) {
+      report(row, lo, hi);
+      continue;
+    }
+    // A slanted band, on a row where it may reach past the caps: points
+    // whose projection falls within the segment and whose distance from its
+    // line is at most r; u = x - ax on this row.
+    Span band = lo > hi ? Span{} : Span{static_cast<long double>(lo), static_cast<long double>(hi)};
+    const long double k1 = static_cast<long double>(dyRow) * ey;  // dot = u*ex + k1
+    const long double k2 = static_cast<long double>(dyRow) * ex;  // cross = u*ey - k2
+    const Span along = intersect(ordered(-k1 / ex, (length2 - k1) / ex),
+                                 ordered((k2 - reach) / ey, (k2 + reach) / ey));
+    if (!along.empty()) band = hull(band, {along.lo + ax, along.hi + ax});
     if (band.empty()) continue;
     // Pixel centres 2p + 1 within the run; clamp in the wide type before
     // converting, so that far-away bounds never overflow the conversion.
     // Halving by a product with 0.5 is exact, as the division was.
-    const long double lo = std::clamp(band.lo, -8.0L, 808.0L);
-    const long double hi = std::clamp(band.hi, -8.0L, 808.0L);
-    const i64 left = std::max<i64>(-floorSmall((1 - lo) * 0.5L), 0);
-    const i64 right = std::min(floorSmall((hi - 1) * 0.5L), lastColumn);
+    const long double l = std::clamp(band.lo, -8.0L, 808.0L);
+    const long double h = std::clamp(band.hi, -8.0L, 808.0L);
+    const i64 left = std::max<i64>(-floorSmall((1 - l) * 0.5L), 0);
+    const i64 right = std::min(floorSmall((h - 1) * 0.5L), lastColumn);
     if (left <= right) run(static_cast<int>(row), static_cast<int>(left), static_cast<int>(right));
   }
   return false;
