@@ -124,10 +124,11 @@ void linePixels(Point from, Point to, Pixel&& pixel) {
 // exactly `width` rows or columns. Each row of the raster meets the stroke,
 // a convex shape, in one run of pixels: the hull of what the two end caps
 // and the band between them cover on that row, reported as run(row, left,
-// right) clipped to the raster. Returns true, reporting nothing, for a stroke
-// that covers the whole raster.
-template <class Run>
-bool strokeRuns(Point from, Point to, std::int32_t width, Run&& run) {
+// right) clipped to the raster for each row that is wanted(row); no row
+// depends on another. Returns true, reporting nothing, for a stroke that
+// covers the whole raster.
+template <class Wanted, class Run>
+bool strokeRuns(Point from, Point to, std::int32_t width, Wanted&& wanted, Run&& run) {
   const i64 shift = width % 2;
   const i64 ax = 2 * i64{from.x} + shift, ay = 2 * i64{from.y} + shift;
   const i64 bx = 2 * i64{to.x} + shift, by = 2 * i64{to.y} + shift;
@@ -219,6 +220,7 @@ bool strokeRuns(Point from, Point to, std::int32_t width, Run&& run) {
   };
 
   for (i64 row = firstRow; row <= lastRowHit; ++row) {
+    if (!wanted(static_cast<int>(row))) continue;
     const i64 yc = 2 * row + 1;
     i64 lo, hi;
     caps(yc, lo, hi);
@@ -262,15 +264,23 @@ bool strokeRuns(Point from, Point to, std::int32_t width, Run&& run) {
   return false;
 }
 
-// Bits left..right (0 <= left <= right < Width) of a row's mask.
-template <class Words, class Op>
-void forBits(Words& words, int left, int right, Op&& op) {
+// A row's mask with every pixel's bit set.
+constexpr auto wholeRow = [] {
+  std::array<std::uint64_t, (Canvas::Width + 63) / 64> words{};
+  for (int x = 0; x < Canvas::Width; ++x) words[x / 64] |= std::uint64_t{1} << (x % 64);
+  return words;
+}();
+
+// The words of a row's mask that hold bits left..right (0 <= left <= right <
+// Width), as op(word index, those bits of it).
+template <class Op>
+void forBits(int left, int right, Op&& op) {
   const int first = left / 64, last = right / 64;
   for (int w = first; w <= last; ++w) {
     std::uint64_t bits = ~std::uint64_t{0};
     if (w == first) bits &= ~std::uint64_t{0} << (left % 64);
     if (w == last) bits &= ~std::uint64_t{0} >> (63 - right % 64);
-    op(words[w], bits);
+    op(w, bits);
   }
 }
 
@@ -315,6 +325,7 @@ void Canvas::fillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t rgb
   if (left > right || top > bottom) return;
   if (left == 0 && top == 0 && right == lastColumn && bottom == lastRow) {
     deferredCount_ = 0;  // all hidden under this paint
+    batchColourCount_ = 0;
     paintAll(rgb);
     return;
   }
@@ -325,34 +336,71 @@ void Canvas::fillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t rgb
 void Canvas::defer(const Deferred& op) {
   // Painting a uniform raster in its own colour changes nothing.
   if (deferredCount_ == 0 && layerCount_ == 0 && uniform_ == op.rgb) return;
-  if (deferredCount_ == MaxDeferred) {
-    for (int i = 0; i < deferredCount_; ++i) evaluate(deferred_[i]);
-    deferredCount_ = 0;
-  }
+  // A batch of operations is worked out with one layer for each of its
+  // colours, so one colour more than there are layers ends the batch.
+  auto known = [&] {
+    return std::find(batchColours_.begin(), batchColours_.begin() + batchColourCount_, op.rgb) !=
+           batchColours_.begin() + batchColourCount_;
+  };
+  if (deferredCount_ == MaxDeferred || (!known() && batchColourCount_ == MaxLayers)) evaluateBatch();
+  if (!known()) batchColours_[batchColourCount_++] = op.rgb;
   deferred_[deferredCount_++] = op;
 }
 
 void Canvas::flush() const {
-  for (int i = 0; i < deferredCount_; ++i) evaluate(deferred_[i]);
-  deferredCount_ = 0;
+  evaluateBatch();
   writeLayers();
 }
 
-void Canvas::evaluate(const Deferred& op) const {
-  if (layerCount_ == 0 && uniform_ == op.rgb) return;
+// Works the waiting operations out from the last to the first: a pixel
+// takes the colour of the last operation that covers it, so an earlier one
+// only fills pixels no later one has claimed, and skips rows that later ones
+// cover whole. Wide strokes that overlap thus cost little more than the
+// last of them.
+void Canvas::evaluateBatch() const {
+  if (deferredCount_ == 0) return;
+  writeLayers();  // what earlier batches left lies under this one
+  claimedTop_ = Height;
+  claimedBottom_ = -1;
+  for (int i = deferredCount_ - 1; i >= 0; --i) {
+    if (!evaluate(deferred_[i])) break;  // it hides everything before it
+  }
+  deferredCount_ = 0;
+  batchColourCount_ = 0;
+  for (int row = claimedTop_; row <= claimedBottom_; ++row) {
+    claimed_[row] = {};
+    whole_[row] = false;
+  }
+}
+
+bool Canvas::evaluate(const Deferred& op) const {
+  Layer* layer = nullptr;
+  for (int i = 0; i < layerCount_ && !layer; ++i)
+    if (layers_[i].rgb == op.rgb) layer = &layers_[i];
+  if (!layer) {
+    layer = &layers_[layerCount_++];
+    layer->rgb = op.rgb;
+  }
+  auto wanted = [&](int row) { return !whole_[row]; };
   switch (op.kind) {
     case Deferred::Kind::Box:
-      for (int row = op.b; row <= op.d; ++row) paintRun(row, op.a, op.c, op.rgb);
+      for (int row = op.b; row <= op.d; ++row)
+        if (wanted(row)) claim(*layer, row, op.a, op.c);
       break;
     case Deferred::Kind::Line:
-      linePixels({op.a, op.b}, {op.c, op.d}, [&](int x, int y) { paintRun(y, x, x, op.rgb); });
+      linePixels({op.a, op.b}, {op.c, op.d}, [&](int x, int y) {
+        if (wanted(y)) claim(*layer, y, x, x);
+      });
       break;
     case Deferred::Kind::Stroke:
-      if (strokeRuns({op.a, op.b}, {op.c, op.d}, op.width,
-                     [&](int row, int left, int right) { paintRun(row, left, right, op.rgb); }))
-        paintAll(op.rgb);
+      if (strokeRuns({op.a, op.b}, {op.c, op.d}, op.width, wanted,
+                     [&](int row, int left, int right) { claim(*layer, row, left, right); })) {
+        uniform_ = op.rgb;  // under the later operations' pixels
+        return false;
+      }
       break;
   }
+  return true;
 }
 
 void Canvas::dropLayers() const {
@@ -370,28 +418,22 @@ void Canvas::paintAll(std::uint32_t rgb) const {
   uniform_ = rgb;
 }
 
-// Moves pixels left..right of a row into the layer of rgb, out of every other
-// layer. On a uniform raster its own colour needs no layer: the pixels only
-// leave the others.
-void Canvas::paintRun(int row, int left, int right, std::uint32_t rgb) const {
-  Layer* target = nullptr;
-  if (uniform_ != rgb) {
-    for (int i = 0; i < layerCount_ && !target; ++i)
-      if (layers_[i].rgb == rgb) target = &layers_[i];
-    if (!target) {
-      if (layerCount_ == MaxLayers) writeLayers();
-      target = &layers_[layerCount_++];
-      target->rgb = rgb;
-    }
-    forBits(target->rows[row], left, right, [](std::uint64_t& w, std::uint64_t bits) { w |= bits; });
-    target->top = std::min(target->top, row);
-    target->bottom = std::max(target->bottom, row);
-  }
-  for (int i = 0; i < layerCount_; ++i) {
-    Layer& layer = layers_[i];
-    if (&layer == target || row < layer.top || row > layer.bottom) continue;
-    forBits(layer.rows[row], left, right, [](std::uint64_t& w, std::uint64_t bits) { w &= ~bits; });
-  }
+// Gives the layer the pixels left..right of a row that no later operation
+// has claimed, and claims them.
+void Canvas::claim(Layer& layer, int row, int left, int right) const {
+  RowMask& claimed = claimed_[row];
+  RowMask& mine = layer.rows[row];
+  forBits(left, right, [&](int w, std::uint64_t bits) {
+    mine[w] |= bits & ~claimed[w];
+    claimed[w] |= bits;
+  });
+  layer.top = std::min(layer.top, row);
+  layer.bottom = std::max(layer.bottom, row);
+  claimedTop_ = std::min(claimedTop_, row);
+  claimedBottom_ = std::max(claimedBottom_, row);
+  bool whole = true;
+  for (int w = 0; w < Words && whole; ++w) whole = (claimed[w] | ~wholeRow[w]) == ~std::uint64_t{0};
+  whole_[row] = whole;
 }
 
 // Writes the layers out and empties them. Onto a uniform raster every pixel

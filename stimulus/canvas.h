@@ -114,8 +114,9 @@ class Canvas {
                std::uint32_t rgb);
   void defer(const Deferred& op);
   void flush() const;
-  void evaluate(const Deferred& op) const;
-  void paintRun(int row, int left, int right, std::uint32_t rgb) const;
+  void evaluateBatch() const;
+  bool evaluate(const Deferred& op) const;
+  void claim(Layer& layer, int row, int left, int right) const;
   void paintAll(std::uint32_t rgb) const;
   void dropLayers() const;
   void writeLayers() const;
@@ -125,9 +126,11 @@ class Canvas {
   // what is painted over before anyone looks costs next to nothing:
   //  - operations wait in deferred_ as they were called; a paint over the
   //    whole raster drops every one of them unworked, since it hides them.
-  //  - worked-out operations leave their pixels in per-colour bit layers;
-  //    the layers are written out together, each pixel once, on a read or
-  //    when a further colour finds no free layer.
+  //  - they are worked out in batches, on a read or when the queue is full
+  //    or holds as many colours as there are layers, from the last to the
+  //    first, into per-colour bit layers; an earlier operation paints only
+  //    what no later one covers. The layers are written out together, each
+  //    pixel once, on a read or before the next batch.
   // Under the layers, a raster painted over in one colour is only noted in
   // uniform_, and pixels_ is written out when something paints part of it or
   // reads it whole. A figure whose strokes are wider than the image then
@@ -137,8 +140,15 @@ class Canvas {
   mutable std::optional<std::uint32_t> uniform_;
   mutable std::array<Deferred, MaxDeferred> deferred_;
   mutable int deferredCount_ = 0;
+  mutable std::array<std::uint32_t, MaxLayers> batchColours_{};  // the queue's colours
+  mutable int batchColourCount_ = 0;
   mutable std::array<Layer, MaxLayers> layers_;
   mutable int layerCount_ = 0;
+  // While a batch is worked out: the pixels that its later operations have
+  // painted, whether they cover each row whole, and the rows touched.
+  mutable std::array<RowMask, Height> claimed_{};
+  mutable std::array<bool, Height> whole_{};
+  mutable int claimedTop_ = Height, claimedBottom_ = -1;
   Pen pen_;
   Colour brush_ = clWhite;
   Point position_{0, 0};
