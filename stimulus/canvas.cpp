@@ -31,13 +31,20 @@ i64 isqrt(std::uint64_t n) {
   return static_cast<i64>(s);
 }
 
-// isqrt(n) when guess (below 2^31, or -1 for none) is within a step or two
-// of it; otherwise the square root is taken.
+// isqrt(n) when guess (0 <= guess < 2^31) is within two of it; otherwise
+// the square root is taken. Exact either way.
 i64 isqrtNear(std::uint64_t n, i64 guess) {
-  if (guess >= 0) {
-    const auto g = static_cast<std::uint64_t>(guess);
-    for (std::uint64_t s = g > 2 ? g - 2 : 0; s <= g + 1; ++s)
-      if (s * s <= n && (s + 1) * (s + 1) > n) return static_cast<i64>(s);
+  if (guess >= 0 && guess < (i64{1} << 31)) {
+    auto s = static_cast<std::uint64_t>(guess);
+    if (s * s <= n) {
+      for (int step = 0; step < 3; ++step, ++s)
+        if ((s + 1) * (s + 1) > n) return static_cast<i64>(s);
+    } else {
+      for (int step = 0; step < 2 && s > 0; ++step) {
+        --s;
+        if (s * s <= n) return static_cast<i64>(s);
+      }
+    }
   }
   return isqrt(n);
 }
@@ -161,18 +168,29 @@ bool strokeRuns(Point from, Point to, std::int32_t width, Wanted&& wanted, Run&&
 
   // The caps' runs on a row: whole half-pixels, as the caps' centres are.
   // lo > hi when neither meets the row. From one row to the next a cap's
-  // half-chord mostly moves by a step or two, so the last one is tried
-  // before a square root is taken; either way the result is exact.
-  i64 lastHalf[2] = {-1, -1};
-  auto caps = [&](i64 rowCentre, i64& lo, i64& hi) {
+  // half-chord changes smoothly, so its value on the last two rows carried
+  // on is tried before a square root is taken; either way the result is
+  // exact.
+  i64 lastHalf[2][2] = {{-1, -1}, {-1, -1}};  // two rows back, one row back
+  i64 previousRow = -2;
+  auto caps = [&](i64 row, i64& lo, i64& hi) {
     lo = std::numeric_limits<i64>::max();
     hi = std::numeric_limits<i64>::min();
+    if (row != previousRow + 1) lastHalf[0][0] = lastHalf[0][1] = lastHalf[1][0] = lastHalf[1][1] = -1;
+    previousRow = row;
+    const i64 rowCentre = 2 * row + 1;
     const i64 centres[2][2] = {{ax, ay}, {bx, by}};
     for (int i = 0; i < 2; ++i) {
+      i64* last = lastHalf[i];
       const i64 d = rowCentre - centres[i][1];
-      if (std::llabs(d) > r) continue;
-      const i64 s = isqrtNear(r2 - static_cast<std::uint64_t>(d * d), lastHalf[i]);
-      lastHalf[i] = s;
+      if (std::llabs(d) > r) {
+        last[0] = last[1] = -1;
+        continue;
+      }
+      const i64 guess = last[0] >= 0 ? 2 * last[1] - last[0] : last[1];
+      const i64 s = isqrtNear(r2 - static_cast<std::uint64_t>(d * d), guess);
+      last[0] = last[1];
+      last[1] = s;
       lo = std::min(lo, centres[i][0] - s);
       hi = std::max(hi, centres[i][0] + s);
     }
@@ -223,7 +241,7 @@ bool strokeRuns(Point from, Point to, std::int32_t width, Wanted&& wanted, Run&&
     if (!wanted(static_cast<int>(row))) continue;
     const i64 yc = 2 * row + 1;
     i64 lo, hi;
-    caps(yc, lo, hi);
+    caps(row, lo, hi);
     const i64 dyRow = yc - ay;
     // The band of an axis-aligned stroke has whole bounds too: a horizontal
     // one spans ax..bx on the rows within r, a vertical one ax - r..ax + r
