@@ -1,5 +1,5 @@
-// Saving the test image: the file's bytes, the path as typed, the failures
-// and where the focus goes.
+// Saving the test image: the file's bytes, the path as typed and where the
+// focus goes. The failures are in save_failure_test.
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -125,23 +125,6 @@ class SavingTest : public QObject {
     bytes.assign(all.begin(), all.end());
     QVERIFY(yabane::decodeBmp(bytes) == pixelsOf(form_->Image1));
     QVERIFY(pixelsOf(form_->Image1) != referenceDrawing([](yabane::FormModel&) {}).image1);
-  }
-
-  // The file cannot be created: reported, no file, the focus stays.
-  void failureWritesNothingAndKeepsTheFocus_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("empty path") << "";
-    QTest::newRow("missing folder") << "%1/missing/stimulus.bmp";
-    QTest::newRow("a folder") << "%1";
-  }
-  void failureWritesNothingAndKeepsTheFocus() {
-    QFETCH(QString, typed);
-    const QString path = typed.contains(QLatin1String("%1")) ? typed.arg(dir_->path()) : typed;
-    QDir::setCurrent(dir_->path());
-    save(path);
-    QCOMPARE(reports_->texts, QStringList{QStringLiteral("ファイル %1 を作成できません.").arg(path)});
-    QCOMPARE(QApplication::focusWidget(), form_->Button3);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   }
 };
 
