@@ -142,8 +142,8 @@ bool strokeRuns(Point from, Point to, std::int32_t width, Wanted&& wanted, Run&&
   const i64 r = width;  // the radius, width / 2 pixels
   const auto r2 = static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(r);
 
-  const i64 firstRow = std::max<i64>(0, ceilDiv(std::min(ay, by) - r - 1, 2));
-  const i64 lastRowHit = std::min(lastRow, floorDiv(std::max(ay, by) + r - 1, 2));
+  i64 firstRow = std::max<i64>(0, ceilDiv(std::min(ay, by) - r - 1, 2));
+  i64 lastRowHit = std::min(lastRow, floorDiv(std::max(ay, by) + r - 1, 2));
   if (firstRow > lastRowHit) return false;
   const i64 minX = std::min(ax, bx) - r, maxX = std::max(ax, bx) + r;
   if (maxX < 1 || minX > 2 * lastColumn + 1) return false;
@@ -165,6 +165,31 @@ bool strokeRuns(Point from, Point to, std::int32_t width, Wanted&& wanted, Run&&
   };
   const i64 far = 2 * lastColumn + 1;
   if (near(1, 1) && near(far, 1) && near(1, far) && near(far, far)) return true;
+
+  // A long slanted stroke may pass above or below the raster while its
+  // bounding box spans every row. A point of the stroke over the raster's
+  // columns lies within r of a point of the segment whose x is within r of
+  // those columns, and within r of it in y: only the rows near that part of
+  // the segment can paint. Worked out in double with a margin of `clip`
+  // half-pixels, far more than the rounding of this and of the rows' own
+  // arithmetic (under 16 half-pixels for the largest strokes), so no row
+  // that paints a pixel is left out.
+  if (ex != 0) {
+    constexpr double clip = 64;
+    const double reachX = static_cast<double>(r) + clip;
+    const auto fx = static_cast<double>(ax), fy = static_cast<double>(ay);
+    double t0 = (-reachX - fx) / static_cast<double>(ex);
+    double t1 = (2 * lastColumn + 2 + reachX - fx) / static_cast<double>(ex);
+    if (t0 > t1) std::swap(t0, t1);
+    t0 = std::max(t0, 0.0);
+    t1 = std::min(t1, 1.0);
+    if (t0 > t1) return false;
+    const double y0 = fy + t0 * static_cast<double>(ey), y1 = fy + t1 * static_cast<double>(ey);
+    const double top = std::min(y0, y1) - reachX, bottom = std::max(y0, y1) + reachX;
+    // Both lie within 2^35 of the raster: the conversions cannot overflow.
+    firstRow = std::max(firstRow, static_cast<i64>(std::ceil((top - 1) / 2)));
+    lastRowHit = std::min(lastRowHit, static_cast<i64>(std::floor((bottom - 1) / 2)));
+  }
 
   // The caps' runs on a row: whole half-pixels, as the caps' centres are.
   // lo > hi when neither meets the row. From one row to the next a cap's
