@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "canvas.h"
@@ -267,6 +268,65 @@ bool strokeRuns(Point from, Point to, std::int32_t width, Wanted&& wanted, Run&&
     if (left <= right) run(static_cast<int>(row), static_cast<int>(left), static_cast<int>(right));
   };
 
+  // The slanted band's four bounds below cost four extended divisions a
+  // row. They are first worked out in double, with the reciprocals taken
+  // once, and used only where that settles the pixels beyond doubt. Each
+  // bound, in double or in extended, is off the exact quotient by at most
+  // about seven rounding units (2^-53 or 2^-64) of the size of the terms it
+  // is made of, so the two differ by less than `err`, 2^-46 of that size,
+  // with a factor of eight to spare. Where an end of the run comes within
+  // 2 * err of a pixel centre, of the caps' end or of the band's other end,
+  // the extended arithmetic decides as before; the rest of the time both
+  // give the same pixels. Ends that the caps set are whole numbers and are
+  // taken from them as they are.
+  const auto exd = static_cast<double>(ex), eyd = static_cast<double>(ey);
+  const double length2d = exd * exd + eyd * eyd;
+  const double reachd = static_cast<double>(r) * std::sqrt(length2d);
+  const double invEx = ex != 0 ? 1 / exd : 0, invEy = ey != 0 ? 1 / eyd : 0;
+  const double maxInv = std::max(std::fabs(invEx), std::fabs(invEy));
+  const auto axd = static_cast<double>(ax);
+  // The pixel column reached from a bound t, or nothing when t is too near
+  // a pixel centre to say; first = the run's first column, else its last.
+  auto column = [](double t, double err, bool first) -> std::optional<i64> {
+    if (t - 2 * err > 808) {
+      t = 808;
+    } else if (t + 2 * err < -8) {
+      t = -8;
+    } else if (t < -8 + 2 * err || t > 808 - 2 * err ||
+               std::fabs(t - (2 * std::floor(t / 2) + 1)) <= 2 * err) {
+      return std::nullopt;
+    }
+    return static_cast<i64>(first ? std::ceil((t - 1) / 2) : std::floor((t - 1) / 2));
+  };
+  auto quickBand = [&](i64 row, i64 dyRow, i64 capsLo, i64 capsHi) {
+    const auto dy = static_cast<double>(dyRow);
+    const double k1 = dy * eyd, k2 = dy * exd;
+    const double qa = -k1 * invEx, qb = (length2d - k1) * invEx;
+    const double qc = (k2 - reachd) * invEy, qd = (k2 + reachd) * invEy;
+    const double alo = std::max(std::min(qa, qb), std::min(qc, qd)) + axd;
+    const double ahi = std::min(std::max(qa, qb), std::max(qc, qd)) + axd;
+    const double err = 0x1p-46 * ((std::fabs(k1) + length2d + std::fabs(k2) + reachd) * maxInv +
+                                  std::fabs(axd) + std::max(std::fabs(alo), std::fabs(ahi)));
+    if (std::fabs(alo - ahi) <= 2 * err) return false;
+    const bool band = alo < ahi, caps = capsLo <= capsHi;
+    if (!band && !caps) return true;  // nothing on this row
+    // Each end from the caps when they reach past the band beyond doubt,
+    // from the band when it reaches past the caps beyond doubt.
+    std::optional<i64> left, right;
+    if (!band || (caps && static_cast<double>(capsLo) < alo - 2 * err))
+      left = -floorDiv(1 - std::clamp<i64>(capsLo, -8, 808), 2);
+    else if (!caps || alo < static_cast<double>(capsLo) - 2 * err)
+      left = column(alo, err, true);
+    if (!band || (caps && static_cast<double>(capsHi) > ahi + 2 * err))
+      right = floorDiv(std::clamp<i64>(capsHi, -8, 808) - 1, 2);
+    else if (!caps || ahi > static_cast<double>(capsHi) + 2 * err)
+      right = column(ahi, err, false);
+    if (!left || !right) return false;
+    const i64 l = std::max<i64>(*left, 0), h = std::min(*right, lastColumn);
+    if (l <= h) run(static_cast<int>(row), static_cast<int>(l), static_cast<int>(h));
+    return true;
+  };
+
   for (i64 row = firstRow; row <= lastRowHit; ++row) {
     if (!wanted(static_cast<int>(row))) continue;
     const i64 yc = 2 * row + 1;
@@ -290,6 +350,7 @@ bool strokeRuns(Point from, Point to, std::int32_t width, Wanted&& wanted, Run&&
       report(row, lo, hi);
       continue;
     }
+    if (quickBand(row, dyRow, lo, hi)) continue;
     // A slanted band, on a row where it may reach past the caps: points
     // whose projection falls within the segment and whose distance from its
     // line is at most r; u = x - ax on this row.
