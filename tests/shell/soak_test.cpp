@@ -103,10 +103,10 @@ class SoakTest : public QObject {
   bool saving_ = false;
   // The box a report named last, which the user will likely put right.
   QLineEdit* rejected_ = nullptr;
-  // Set by the events that change an edit box's text through the keyboard
-  // or the clipboard: QLineEdit keeps an undo record of every such edit, so
-  // these may grow the heap a little for good. Every other event must not.
-  bool edited_ = false;
+  // The box whose text the event changed through the keyboard or the
+  // clipboard: QLineEdit keeps an undo record of every such edit, so these
+  // events may grow the heap a little for good. Every other event must not.
+  QLineEdit* edited_ = nullptr;
   std::size_t heapAfterWarmUp_ = 0, heapAtEnd_ = 0, rssAfterWarmUp_ = 0, rssAtEnd_ = 0;
   std::int64_t growthWithoutEdits_ = 0;
   int editsAfterWarmUp_ = 0, reportCount_ = 0, holds_ = 0, saves_ = 0;
@@ -154,8 +154,7 @@ class SoakTest : public QObject {
   // Mostly a number typed over the whole text, so that drawings run often;
   // now and then a few characters at the cursor.
   void typeIntoABox() {
-    edited_ = true;
-    QLineEdit* box = anyTextBox();
+    QLineEdit* box = edited_ = anyTextBox();
     input_->enter(box);
     const bool over = chance(85);
     if (over) QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -168,8 +167,7 @@ class SoakTest : public QObject {
   }
 
   void eraseInABox() {
-    edited_ = true;
-    QLineEdit* box = anyTextBox();
+    QLineEdit* box = edited_ = anyTextBox();
     input_->enter(box);
     QTest::keyClick(box, chance(50) ? Qt::Key_End : Qt::Key_Home);
     for (int i = 1 + pick(4); i > 0; --i)
@@ -177,8 +175,7 @@ class SoakTest : public QObject {
   }
 
   void pasteIntoABox() {
-    edited_ = true;
-    QLineEdit* box = anyTextBox();
+    QLineEdit* box = edited_ = anyTextBox();
     const QString text = input_->someText();
     QApplication::clipboard()->setText(text);
     input_->enter(box);
@@ -190,8 +187,7 @@ class SoakTest : public QObject {
   }
 
   void commitInputMethodText() {
-    edited_ = true;
-    QLineEdit* box = anyTextBox();
+    QLineEdit* box = edited_ = anyTextBox();
     input_->enter(box);
     const QString before = box->text();
     QInputMethodEvent commit;
@@ -286,7 +282,7 @@ class SoakTest : public QObject {
   }
 
   void save() {
-    edited_ = true;
+    edited_ = form_->Edit3;
     ++saves_;
     const QString names[] = {"stimulus.bmp", "刺激.bmp", "out.png", "plain"};
     const bool good = chance(70);
@@ -318,7 +314,7 @@ class SoakTest : public QObject {
 
   // The user reads the report and types a number over the box it names.
   void putRight(QLineEdit* box) {
-    edited_ = true;
+    edited_ = box;
     input_->enter(box);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, QString::number(pick(300)));
@@ -377,12 +373,9 @@ class SoakTest : public QObject {
         rssAfterWarmUp_ = residentBytes();
       }
       const std::size_t heapBefore = e >= warmUp ? heapInUse() : 0;
-      edited_ = false;
+      edited_ = nullptr;
       randomEvent();
       QCoreApplication::processEvents();
-      if (e >= warmUp && edited_) ++editsAfterWarmUp_;
-      if (e >= warmUp && !edited_)
-        growthWithoutEdits_ += std::int64_t(heapInUse()) - std::int64_t(heapBefore);
       if (QTest::currentTestFailed() || !wrongReports_.isEmpty()) {
         qWarning("soak: failed at event %d of seed %llu: %s", e, seed_,
                  qPrintable(wrongReports_.join(" / ")));
@@ -390,7 +383,16 @@ class SoakTest : public QObject {
         return;
       }
       reportCount_ += reports_->texts.size();
+      // The collected reports are the test's, not the window's: gone
+      // before the heap is read.
       reports_->clear();
+      // Painted now, so that what the paint of a new text keeps counts with
+      // the edit and not with a later event, where the platform's timer
+      // would put the paint.
+      if (edited_ != nullptr) form_->repaint();
+      if (e >= warmUp && edited_) ++editsAfterWarmUp_;
+      if (e >= warmUp && !edited_)
+        growthWithoutEdits_ += std::int64_t(heapInUse()) - std::int64_t(heapBefore);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     heapAtEnd_ = heapInUse();
@@ -467,17 +469,16 @@ class SoakTest : public QObject {
   }
 
   // A leak oracle, from the end of warm-up (every kind of event seen) to
-  // the end of the run. The events that edit no text, drawings, steps and
-  // saves among them, keep less than 1 MiB between them, however many there
-  // are. A text edit may keep a little for good: QLineEdit holds an undo
-  // record of every character typed or removed until the box is next
-  // emptied, and text typed at the cursor makes the box longer (together
-  // some 100 to 200 bytes an edit in this mix). So the whole heap may grow
-  // by 1 MiB plus 512 bytes an edit. A drawing or a save that leaked its
+  // the end of the run. The events that edit no text, drawings and steps
+  // among them, keep less than 512 KiB between them, however many there
+  // are. A text edit may keep a little for good: QLineEdit holds undo
+  // records of the characters typed and removed, and text typed at the
+  // cursor makes the box longer (together some 100 to 200 bytes an edit in
+  // this mix). So the whole heap may grow by 1 MiB plus 512 bytes an edit. A drawing or a save that leaked its
   // raster or its file's bytes would pass either bound within a few events.
   void heapDidNotGrow() {
     const double growth = double(heapAtEnd_) - double(heapAfterWarmUp_);
-    QVERIFY2(growthWithoutEdits_ < std::int64_t(MiB),
+    QVERIFY2(growthWithoutEdits_ < std::int64_t(MiB / 2),
              qPrintable(QStringLiteral("grew by %1 MiB in events that edit no text")
                             .arg(growthWithoutEdits_ / MiB)));
     QVERIFY2(growth < MiB + 512.0 * editsAfterWarmUp_,
