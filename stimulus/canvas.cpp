@@ -171,8 +171,9 @@ void Canvas::paintAll(std::uint32_t rgb) const {
 }
 
 // Gives the layer the pixels left..right of a row that no later operation
-// has claimed, and claims them.
-void Canvas::claim(Layer& layer, int row, int left, int right) const {
+// has claimed, and claims them. It runs for every row of every stroke, and
+// a call per row cost the extreme drawings a tenth of their time: inlined.
+[[gnu::always_inline]] inline void Canvas::claim(Layer& layer, int row, int left, int right) const {
   RowMask& claimed = claimed_[row];
   RowMask& mine = layer.rows[row];
   forBits(left, right, [&](int w, std::uint64_t bits) {
