@@ -76,7 +76,8 @@ class Canvas {
     if (deferredCount_ != 0 || layerCount_ != 0) flush();
     return uniform_ ? *uniform_ : pixels_[static_cast<std::size_t>(y) * Width + x];
   }
-  // All pixels, row by row from the top, each 0x00BBGGRR.
+  // All pixels, row by row from the top, each 0x00BBGGRR. The span shows the
+  // raster as it is now: read it again after the next paint.
   std::span<const std::uint32_t> pixels() const {
     flush();
     materialise();
