@@ -336,8 +336,7 @@ class SoakTest : public QObject {
     else if (r < 880) draw();
     else if (r < 910) save();
     else if (r < 999) typeIntoABox();
-    else if (pick(2) == 0) holdASpinButton();  // one in 2000: it takes real time
-    else stepByKey();
+    else holdASpinButton();  // one in 1000: it takes real time
   }
 
  private slots:
