@@ -469,21 +469,22 @@ class SoakTest : public QObject {
   // A leak oracle, from the end of warm-up (every kind of event seen) to
   // the end of the run. The events that edit no text, drawings and steps
   // among them, keep less than 1 MiB between them, however many there are
-  // (0.37 MiB over 90,000 events of a full run, where the paints of edited
-  // texts still land in them now and then). A text edit may keep a little for good: QLineEdit holds undo
-  // records of the characters typed and removed, and text typed at the
-  // cursor makes the box longer (together some 100 to 200 bytes an edit in
-  // this mix). So the whole heap may grow by 1 MiB plus 512 bytes an edit. A drawing or a save that leaked its
-  // raster or its file's bytes would pass either bound within a few events.
+  // (up to 0.37 MiB over the 90,000 events of a full run, where the paint
+  // of an edited text still lands in a later event now and then). A text
+  // edit may keep a little for good: QLineEdit holds undo records of the
+  // characters typed and removed, and text typed at the cursor makes a box
+  // longer (some 80 bytes an edit in this mix). So the whole heap may grow
+  // by 8 MiB: a full run of 100,000 events, 51,000 of them edits, grows it
+  // by 3.8 to 4.1 MiB. A drawing or a save that leaked its raster or its
+  // file's bytes would pass either bound within a few events.
   void heapDidNotGrow() {
     const double growth = double(heapAtEnd_) - double(heapAfterWarmUp_);
     QVERIFY2(growthWithoutEdits_ < std::int64_t(MiB),
              qPrintable(QStringLiteral("grew by %1 MiB in events that edit no text")
                             .arg(growthWithoutEdits_ / MiB)));
-    QVERIFY2(growth < MiB + 512.0 * editsAfterWarmUp_,
-             qPrintable(QStringLiteral("grew by %1 MiB in all, %2 edits")
-                            .arg(growth / MiB)
-                            .arg(editsAfterWarmUp_)));
+    QVERIFY2(growth < 8 * MiB, qPrintable(QStringLiteral("grew by %1 MiB in all, %2 edits")
+                                              .arg(growth / MiB)
+                                              .arg(editsAfterWarmUp_)));
   }
 };
 
