@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <limits>
 #include <memory>
 
 #include "bmp.h"
@@ -32,6 +33,9 @@ QLabel* label(QWidget* form, const char* name, int left, int top, const QString&
 
 QLineEdit* edit(QWidget* form, const char* name, int left, int top, int width, const QString& text) {
   auto* e = new QLineEdit(text, form);
+  // An edit box has no length limit: a long path must reach the save whole,
+  // not cut at QLineEdit's default of 32767 characters.
+  e->setMaxLength(std::numeric_limits<int>::max());
   e->setObjectName(QString::fromLatin1(name));
   e->setGeometry(left, top, width, 27);
   e->setCursorPosition(0);

@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
+#include <limits>
 
 #include "controls.h"
 #include "dispatch.h"
@@ -78,6 +79,7 @@ TSpinEdit::TSpinEdit(QWidget* parent)
       up_(new SpinButton(Qt::UpArrow, this)),
       down_(new SpinButton(Qt::DownArrow, this)) {
   setFocusProxy(editor_);
+  editor_->setMaxLength(std::numeric_limits<int>::max());  // no length limit, as in every box
   editor_->installEventFilter(this);
   // The user's edits; the box's own writes run OnChange themselves.
   QObject::connect(editor_, &QLineEdit::textChanged, this, [this] {

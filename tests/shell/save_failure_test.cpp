@@ -246,8 +246,6 @@ class SaveFailureTest : public QObject {
   // A path is used as typed whatever its length: an edit box has no length
   // limit, and the report names the whole path.
   void aLongPathIsUsedWhole() {
-    QSKIP("known fault: Edit3 keeps only the first 32767 characters of a longer path (QLineEdit's "
-          "default maxLength)");
     const QString path = dir_->path() + "/" + QString(40000, 'n');
     QApplication::clipboard()->setText(path);
     form_->Edit3->setFocus();
