@@ -83,6 +83,17 @@ BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedWideStrokes,
                   withGreys({{Edit7, "400"}, {Edit8, "600"}}, 2));
 // Shaft and strokes near 2^31: each frame edge lies about 2^30 pixels away
 // and its stroke's edge cuts through the raster.
+// The worst of a random search over all parameters: thick frame and fins,
+// the fins reaching 2^31 pixels out at a shallow angle.
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, InwardLongWideFins,
+                  withGreys({{Edit1, "20"},
+                             {Edit2, "49"},
+                             {Edit7, "400"},
+                             {Edit8, "300"},
+                             {Edit10, max32},
+                             {Edit11, "10"},
+                             {Edit12, max32}},
+                            0));
 BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedStrokesCutAcross,
                   withGreys({{Edit1, max32}, {Edit2, max32}, {Edit7, max32}, {Edit8, max32}}, 2));
 
