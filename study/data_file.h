@@ -1,0 +1,82 @@
+// An observer session's data file: a header row, then one row per confirmed
+// trial. Each row holds everything needed to re-render what the observer saw
+// (every parameter, the final comparison size) and the SHA-256 of both images
+// as they were on screen, so a verification can re-draw and compare them.
+//
+// Lengths are pixels unless the column's name says otherwise. The columns
+// that depend on a calibration (px_per_mm) or a viewing distance are empty
+// without one. Numbers that are not whole are written in the shortest form
+// that reads back as the same double.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parameters.h"
+
+namespace yabane::study {
+
+enum class Series { Ascending, Descending };
+
+// "ascending" or "descending".
+std::string_view seriesName(Series series);
+std::optional<Series> seriesNamed(std::string_view name);
+
+struct DataRow {
+  std::string observer;
+  std::string session;  // the session's name: "<observer>_<UTC start time>"
+  std::uint64_t seed = 0;
+  std::int64_t trial = 0;  // counted from 1, as in the plan
+  std::string condition;
+  std::int64_t rep = 0;
+  Series series = Series::Ascending;
+  Parameters parameters;
+  std::int32_t startLength = 0, startHeight = 0;
+  std::int32_t finalLength = 0, finalHeight = 0;
+  // Derived by completeDerived(): finalLength - shaft length, and that as a
+  // percentage of the shaft length (none for a shaft length of 0).
+  std::int64_t errorPx = 0;
+  std::optional<double> errorPct;
+  std::optional<double> pxPerMm;
+  std::optional<double> finalLengthMm;  // derived: final length / px_per_mm
+  std::optional<double> viewingDistanceMm;
+  // Derived: the visual angle of the final length minus that of the shaft,
+  // in degrees, each 2 atan(size / (2 distance)) with sizes in mm.
+  std::optional<double> errorDeg;
+  std::int64_t nSteps = 0;
+  std::int64_t rtMs = 0;  // from the trial's appearance to the confirmation
+  std::string testSha256, comparisonSha256;  // lower-case hex of the BMP bytes
+  double devicePixelRatio = 1;
+  std::string timeUtc;  // of the confirmation, e.g. "2026-12-17T10:15:03.250Z"
+};
+
+// The columns, in order.
+inline constexpr std::array<std::string_view, 35> dataColumns = {
+    "observer", "session", "seed", "trial", "condition", "rep", "series", "kind", "colour",
+    "shaft_length", "shaft_width", "frame_thickness", "frame_grey", "interior_grey",
+    "fin_thickness", "fin_grey", "fin_length", "fin_angle", "stack_gap", "start_length",
+    "start_height", "final_length", "final_height", "error_px", "error_pct", "px_per_mm",
+    "final_length_mm", "viewing_distance_mm", "error_deg", "n_steps", "rt_ms", "test_sha256",
+    "comparison_sha256", "device_pixel_ratio", "time_utc",
+};
+
+// Fills in the derived columns from the others.
+void completeDerived(DataRow& row);
+
+// The header row and a data row as written, each one line ending in "\n".
+std::string dataHeader();
+std::string formatDataRow(const DataRow& row);
+
+// Every row of a data file's text; the header must be exactly dataHeader().
+// Throws InputError naming the file, the line and the column of the first
+// value that cannot be read.
+std::vector<DataRow> readDataFile(std::string_view text, const std::string& fileName);
+
+// The shortest text that reads back as the same double.
+std::string formatNumber(double value);
+
+}  // namespace yabane::study

@@ -1,0 +1,30 @@
+// Bad input in a study's files: the message names the file, the line and,
+// where one is to blame, the column, so the person can find and mend it.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace yabane::study {
+
+class InputError : public std::runtime_error {
+ public:
+  // "<file>:<line>: column '<column>': <message>"; line 0 leaves the line
+  // out and an empty column leaves the column out.
+  InputError(const std::string& file, std::size_t line, const std::string& column,
+             const std::string& message)
+      : std::runtime_error(format(file, line, column, message)) {}
+
+ private:
+  static std::string format(const std::string& file, std::size_t line, const std::string& column,
+                            const std::string& message) {
+    std::string text = file;
+    if (line != 0) text += ":" + std::to_string(line);
+    text += ": ";
+    if (!column.empty()) text += "column '" + column + "': ";
+    return text + message;
+  }
+};
+
+}  // namespace yabane::study

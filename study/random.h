@@ -1,0 +1,44 @@
+// The one source of chance in a study: a 64-bit Mersenne Twister seeded once
+// and passed explicitly, never a hidden global. std::mt19937_64 is fixed bit
+// for bit by the C++ standard; the standard distributions and std::shuffle
+// are not (each library draws differently), so the draws below are our own.
+// The same seed gives the same draws on every machine and every build.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <ranges>
+
+namespace yabane::study {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : engine_(seed) {}
+
+  // The engine's next 64 bits.
+  std::uint64_t next() { return engine_(); }
+
+  // A whole number in [0, n), each equally likely, for n > 0: draws below
+  // the largest multiple of n that 2^64 holds are kept, the rest drawn again.
+  std::uint64_t below(std::uint64_t n);
+
+  // A whole number in [low, high], each equally likely, for low <= high.
+  std::int64_t between(std::int64_t low, std::int64_t high);
+
+  // Fisher-Yates, from the last element down: element i swaps with one drawn
+  // from [0, i].
+  template <std::ranges::random_access_range Range>
+  void shuffle(Range&& items) {
+    for (std::size_t i = std::ranges::size(items); i > 1; --i) {
+      std::ranges::swap(items[i - 1], items[below(i)]);
+    }
+  }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+// A seed from the system's random source, for a design that names none.
+std::uint64_t freshSeed();
+
+}  // namespace yabane::study
