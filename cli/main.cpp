@@ -11,6 +11,7 @@
 #include "extended.h"
 #include "form_model.h"
 #include "options.h"
+#include "safe_file.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int fail(int status, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  yabane::ignoreWriteSignals();
   yabane::ensureExtendedMode();
   using namespace yabane;
 

@@ -2,8 +2,10 @@
 
 #include "extended.h"
 #include "form.h"
+#include "safe_file.h"
 
 int main(int argc, char** argv) {
+  yabane::ignoreWriteSignals();
   QApplication app(argc, argv);
   // After the platform plugin is loaded, which may bring libraries that
   // touch the floating-point control word.

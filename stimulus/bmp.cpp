@@ -1,13 +1,9 @@
 #include "bmp.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 
-#include "errors.h"
+#include "safe_file.h"
 
 namespace yabane {
 namespace {
@@ -40,35 +36,6 @@ constexpr std::array<std::uint8_t, headerSize> header = {
     0x00, 0x00, 0x00, 0x00,  // biClrImportant
 };
 
-// Closes the descriptor on every way out of saveBmp, a thrown error included.
-// The normal way out closes it through finish() instead, so that a failing
-// close (a network file system reports late write failures there) is seen.
-class OutputFile {
- public:
-  explicit OutputFile(int fd) : fd_(fd) {}
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  int fd() const { return fd_; }
-
-  // Closes the file; false when the close reported an error. Not retried on
-  // EINTR: the descriptor is released either way, and whether the data
-  // arrived is then unknown, which counts as a failed write.
-  bool finish() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-[[noreturn]] void throwWriteError() { throw EWriteError("ストリームへの書き込みエラー"); }
-
 }  // namespace
 
 std::vector<std::uint8_t> encodeBmp(const Canvas& raster) {
@@ -88,30 +55,9 @@ std::vector<std::uint8_t> encodeBmp(const Canvas& raster) {
 }
 
 void saveBmp(const Canvas& raster, const std::string& path) {
-  // Encoded before the file is opened, so that running out of memory here
-  // leaves an existing file of that name untouched.
-  const std::vector<std::uint8_t> bytes = encodeBmp(raster);
-
-  // A name with a NUL byte would reach the file system cut short and create
-  // a different file; no file system accepts such a name.
-  const bool nameCut = path.find('\0') != std::string::npos;
-  int fd = -1;
-  if (!nameCut) {
-    do {
-      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-  }
-  if (fd < 0) throw EFCreateError("ファイル " + path + " を作成できません");
-  OutputFile file(fd);
-
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(file.fd(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throwWriteError();
-    done += static_cast<std::size_t>(n);
-  }
-  if (!file.finish()) throwWriteError();
+  // Encoded before the file is touched, so that running out of memory here
+  // leaves an existing file of that name as it was.
+  saveFile(path, encodeBmp(raster));
 }
 
 std::vector<std::uint32_t> decodeBmp(const std::vector<std::uint8_t>& bytes) {

@@ -16,11 +16,9 @@ inline constexpr std::size_t bmpFileSize = 480054;
 // The whole file's bytes.
 std::vector<std::uint8_t> encodeBmp(const Canvas& raster);
 
-// Writes the raster to the path as typed: a new file, or the existing one
-// emptied; no extension added, no directory made. Throws EFCreateError with
-// "ファイル <path> を作成できません" when the file cannot be created, and
-// EWriteError with "ストリームへの書き込みエラー" when a write falls short (the
-// bytes written before stay). The file is closed on every path.
+// Writes the raster's file to the path as typed through saveFile, whose
+// contract (safe_file.h) holds: an existing file is replaced whole or left
+// as it was; EFCreateError or EWriteError on failure.
 void saveBmp(const Canvas& raster, const std::string& path);
 
 // The pixels of a file that encodeBmp wrote, as 0x00BBGGRR row by row from

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "child_process.h"
 #include "errors.h"
 #include "extended.h"
 #include "form_model.h"
+#include "safe_file.h"
 #include "temp_dir.h"
 
 namespace yabane {
@@ -220,27 +222,25 @@ TEST(BmpSaveWrite, FullDeviceIsAWriteErrorAndTheFileIsClosed) {
 }
 
 // A file size limit makes the system take part of the bytes and then refuse
-// the rest, as a disk that fills up mid-way does. Run in a child process so
-// the limit binds nothing else.
-TEST_F(BmpSave, ShortWriteKeepsTheBytesWrittenAndReportsTheError) {
+// the rest, as a disk that fills up mid-way does: the error is reported and
+// the file that was there stays whole. The child ignores SIGXFSZ as every
+// program here does; the limit (ulimit -f 100) binds it alone.
+TEST_F(BmpSave, ShortWriteReportsTheErrorAndKeepsTheFileThatWasThere) {
   const std::string path = dir / "stimulus.bmp";
-  constexpr rlim_t limit = 100000;
-  const auto child = [&] {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit size{limit, limit};
+  const std::vector<std::uint8_t> earlier(600000, 0x5A);
+  writeFile(path, earlier);
+  const testing_io::ChildEnd end = testing_io::inChild([&] {
+    ignoreWriteSignals();
+    const rlimit size{102400, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &size);
-    try {
-      saveBmp(defaultDrawing(), path);
-    } catch (const EWriteError& e) {
-      std::exit(std::string(e.what()) == "ストリームへの書き込みエラー" ? 0 : 3);
-    }
-    std::exit(4);
-  };
-  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
-  const auto written = readFile(path);
-  const auto expected = encodeBmp(defaultDrawing());
-  ASSERT_EQ(written.size(), limit);
-  EXPECT_TRUE(std::equal(written.begin(), written.end(), expected.begin()));
+    return messageOf<EWriteError>([&] { saveBmp(defaultDrawing(), path); }) ==
+                   "ストリームへの書き込みエラー"
+               ? 0
+               : 1;
+  });
+  EXPECT_TRUE(end.exited(0)) << end.describe();
+  EXPECT_TRUE(readFile(path) == earlier);
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"stimulus.bmp"});
 }
 
 }  // namespace
