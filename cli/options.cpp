@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "form_model.h"
+#include "radio_items.h"
 
 namespace yabane::cli {
 namespace {
@@ -34,27 +35,17 @@ struct ItemOption {
   std::span<const std::string_view> items;
 };
 
-constexpr std::string_view kinds[] = {"inward", "outward", "stacked", "brentano"};
-constexpr std::string_view colours[] = {"red", "white", "blue", "black"};
-constexpr std::string_view starts[] = {"smaller", "larger"};
-
 constexpr ItemOption itemOptions[] = {
-    {"kind", RadioGroup::RadioGroup1, "figure kind", kinds},
-    {"colour", RadioGroup::RadioGroup2, "shaft colour", colours},
-    {"comparison-start", RadioGroup::RadioGroup3, "comparison's start values", starts},
+    {"kind", RadioGroup::RadioGroup1, "figure kind", kindItems},
+    {"colour", RadioGroup::RadioGroup2, "shaft colour", colourItems},
+    {"comparison-start", RadioGroup::RadioGroup3, "comparison's start values", comparisonStartItems},
 };
 
 // An item by its name or by its index written in decimal.
 std::int32_t itemIndex(const ItemOption& option, const std::string& value) {
-  for (std::size_t i = 0; i < option.items.size(); ++i) {
-    if (value == option.items[i] || value == std::to_string(i)) return static_cast<std::int32_t>(i);
-  }
-  std::string choices;
-  for (std::size_t i = 0; i < option.items.size(); ++i) {
-    choices += (i == 0 ? "" : ", ") + std::string(option.items[i]);
-  }
-  throw UsageError("--" + std::string(option.name) + ": '" + value + "' is none of " + choices +
-                   " or 0-" + std::to_string(option.items.size() - 1));
+  if (const auto index = radioItem(option.items, value)) return *index;
+  throw UsageError("--" + std::string(option.name) + ": '" + value + "' is none of " +
+                   radioItemChoices(option.items));
 }
 
 }  // namespace

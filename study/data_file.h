@@ -17,14 +17,10 @@
 #include <vector>
 
 #include "parameters.h"
+#include "series.h"
+#include "table.h"
 
 namespace yabane::study {
-
-enum class Series { Ascending, Descending };
-
-// "ascending" or "descending".
-std::string_view seriesName(Series series);
-std::optional<Series> seriesNamed(std::string_view name);
 
 struct DataRow {
   std::string observer;
@@ -75,8 +71,5 @@ std::string formatDataRow(const DataRow& row);
 // Throws InputError naming the file, the line and the column of the first
 // value that cannot be read.
 std::vector<DataRow> readDataFile(std::string_view text, const std::string& fileName);
-
-// The shortest text that reads back as the same double.
-std::string formatNumber(double value);
 
 }  // namespace yabane::study

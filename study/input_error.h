@@ -16,7 +16,15 @@ class InputError : public std::runtime_error {
              const std::string& message)
       : std::runtime_error(format(file, line, column, message)) {}
 
+  // "<file>: key '<key>': <message>", for a value in a JSON file; the key is
+  // the value's path, as "start_offset_px[1]".
+  static InputError atKey(const std::string& file, const std::string& key, const std::string& message) {
+    return InputError(file + ": key '" + key + "': " + message);
+  }
+
  private:
+  explicit InputError(const std::string& text) : std::runtime_error(text) {}
+
   static std::string format(const std::string& file, std::size_t line, const std::string& column,
                             const std::string& message) {
     std::string text = file;

@@ -1,9 +1,6 @@
 // Runs the built yabane-render as a script would and compares what it writes
 // with the same drawing made through the window's model.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <map>
@@ -12,57 +9,27 @@
 #include "bmp.h"
 #include "extended.h"
 #include "form_model.h"
+#include "program.h"
 #include "temp_dir.h"
-
-extern char** environ;
 
 namespace yabane {
 namespace {
 
+using testing_io::Outcome;
 using testing_io::readFile;
 using testing_io::TempDir;
-
-struct Outcome {
-  int status = -1;  // the exit status; -1 when ended by a signal
-  std::string out;
-  std::string err;
-};
-
-std::string text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 class Render : public ::testing::Test {
  protected:
   // Runs yabane-render with the arguments in `dir`, where a relative output
-  // path lands; its standard output and error go to a directory of their own.
+  // path lands.
   Outcome render(const std::vector<std::string>& args) {
     std::vector<std::string> all{YABANE_RENDER};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const std::string outPath = captures / "stdout", errPath = captures / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "cannot start " << argv[0];
-    Outcome run;
-    if (spawned != 0) return run;
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-    run.out = text(readFile(outPath));
-    run.err = text(readFile(errPath));
-    return run;
+    return testing_io::runProgram(all, dir.path());
   }
 
   TempDir dir;
-  TempDir captures;
 };
 
 // The window's start-up drawing with some controls changed first.

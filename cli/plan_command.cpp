@@ -1,0 +1,54 @@
+// yabane-study plan DESIGN [--seed S]: the trial plan as CSV on stdout; the
+// seed and the count of trials per condition and series on stderr.
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "design.h"
+#include "plan.h"
+#include "random.h"
+#include "study_command.h"
+
+namespace yabane::cli {
+namespace {
+
+// Decimal digits only: CLI11 would take "-1" as 2^64 - 1.
+std::optional<std::uint64_t> parseSeed(const std::string& text) {
+  std::uint64_t seed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return seed;
+}
+
+}  // namespace
+
+void addPlanCommand(CLI::App& app, int& status) {
+  struct Options {
+    std::string design;
+    std::optional<std::string> seed;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* plan = app.add_subcommand("plan", "Print the trial plan of a design as CSV.");
+  plan->add_option("DESIGN", options->design, "design file (.json) or conditions file (.csv)")->required();
+  plan->add_option("--seed", options->seed, "seed of the plan, in place of the design's");
+  plan->callback([options, &status] {
+    status = runCommand([&] {
+      std::optional<std::uint64_t> seedOption;
+      if (options->seed) {
+        seedOption = parseSeed(*options->seed);
+        if (!seedOption)
+          return fail(exitBadInput, "--seed: '" + *options->seed + "' is not a whole number from 0 to 18446744073709551615");
+      }
+      const study::Design design = study::loadDesign(options->design);
+      const char* source = seedOption ? "from --seed" : design.seed ? "from the design" : "drawn afresh";
+      const std::uint64_t seed = seedOption ? *seedOption : design.seed ? *design.seed : study::freshSeed();
+      const std::vector<study::Trial> trials = study::makePlan(design, seed);
+      std::cerr << "seed " << seed << " (" << source << ")\n" << study::planCounts(design, trials);
+      if (!writeOut(study::formatPlan(trials))) return fail(exitFailed, "cannot write to standard output");
+      return 0;
+    });
+  });
+}
+
+}  // namespace yabane::cli

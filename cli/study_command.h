@@ -1,0 +1,29 @@
+// The subcommands of yabane-study. Each lives in a file of its own and adds
+// itself to the application with one call from study_main.cpp; its callback
+// leaves the program's exit status in `status`.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
+
+namespace yabane::cli {
+
+inline constexpr int exitFailed = 1;    // a file could not be written, or a verification failed
+inline constexpr int exitBadInput = 2;  // bad arguments or a bad input file; nothing written
+
+void addPlanCommand(CLI::App& app, int& status);
+
+// Runs a subcommand's work and returns its exit status: the work's own, or
+// after a message on stderr, exitBadInput for an InputError and exitFailed
+// for a file that could not be written (yabane::Exception) or another
+// system error.
+int runCommand(const std::function<int()>& work);
+
+// Writes "yabane-study: <message>" on stderr and returns the status.
+int fail(int status, const std::string& message);
+
+// Writes the text to standard output; false when that fails.
+bool writeOut(const std::string& text);
+
+}  // namespace yabane::cli

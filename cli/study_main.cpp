@@ -1,0 +1,21 @@
+// yabane-study: the headless half of a study: its trial plan, its stimulus
+// set and the verification of what was shown. One subcommand per file.
+#include "extended.h"
+#include "study_command.h"
+
+int main(int argc, char** argv) {
+  yabane::ensureExtendedMode();
+  using namespace yabane::cli;
+  CLI::App app{"Plans a study, exports its stimulus set and verifies its files.", "yabane-study"};
+  app.require_subcommand(1);
+  app.footer("Exit status: 0 done, 1 a file could not be written or a verification failed,\n"
+             "2 bad arguments or bad input (then nothing is written).");
+  int status = 0;
+  addPlanCommand(app, status);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : exitBadInput;
+  }
+  return status;
+}

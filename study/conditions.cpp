@@ -1,0 +1,123 @@
+#include "conditions.h"
+
+#include <map>
+#include <variant>
+
+#include "csv.h"
+#include "errors.h"
+#include "file_name.h"
+#include "input_error.h"
+#include "int_text.h"
+#include "radio_items.h"
+#include "table.h"
+
+namespace yabane::study {
+namespace {
+
+struct Label {};
+struct Reps {};
+using Role = std::variant<Label, Reps, Parameter>;
+
+// What a header names, or nothing for an unknown column.
+std::optional<Role> roleOf(std::string_view name) {
+  if (name == "condition") return Label{};
+  if (name == "reps") return Reps{};
+  for (const ParameterInfo& p : parameterInfo) {
+    if (name == p.option) return p.parameter;
+  }
+  return std::nullopt;
+}
+
+// A cell that does not convert; the reader adds where it stands.
+std::int32_t convertText(const std::string& cell) {
+  const auto value = parseInt(cell);
+  if (!value) throw BadValue{reportText(notAnIntegerMessage(cell))};
+  return *value;
+}
+
+std::int32_t convertItem(std::span<const std::string_view> items, const std::string& cell) {
+  if (const auto index = radioItem(items, cell)) return *index;
+  throw BadValue{"'" + cell + "' is none of " + radioItemChoices(items)};
+}
+
+std::int32_t convertParameter(Parameter p, const std::string& cell) {
+  if (p == Parameter::Kind) return convertItem(kindItems, cell);
+  if (p == Parameter::Colour) return convertItem(colourItems, cell);
+  return convertText(cell);
+}
+
+std::int32_t convertReps(const std::string& cell) {
+  const std::int32_t reps = convertText(cell);
+  if (reps < 1 || reps > maxReps)
+    throw BadValue{"'" + cell + "' is not a number of repetitions from 1 to " + std::to_string(maxReps)};
+  return reps;
+}
+
+std::string convertLabel(const std::string& cell) {
+  if (cell.empty()) throw BadValue{"a condition needs a label"};
+  if (const std::string problem = fileNameProblem(cell); !problem.empty())
+    throw BadValue{"'" + cell + "' cannot be a file name: " + problem};
+  return cell;
+}
+
+std::vector<Role> readHeader(const CsvRecord& header, const std::string& fileName) {
+  std::vector<Role> roles;
+  std::map<std::string, bool> seen;
+  for (const std::string& name : header.fields) {
+    const auto role = roleOf(name);
+    if (!role) throw InputError(fileName, header.line, name, "unknown column; the columns are " + conditionColumns());
+    if (seen[name]) throw InputError(fileName, header.line, name, "the column is given twice");
+    seen[name] = true;
+    roles.push_back(*role);
+  }
+  if (!seen["condition"]) throw InputError(fileName, header.line, "", "no 'condition' column");
+  return roles;
+}
+
+}  // namespace
+
+std::string conditionColumns() {
+  std::string names = "condition, reps";
+  for (const ParameterInfo& p : parameterInfo) names += ", " + std::string(p.option);
+  return names;
+}
+
+std::vector<Condition> readConditions(std::string_view text, const std::string& fileName) {
+  const std::vector<CsvRecord> records = readRecords(text, fileName);
+  const std::vector<Role> roles = readHeader(records.front(), fileName);
+  const std::vector<std::string>& names = records.front().fields;
+  if (records.size() == 1) throw InputError(fileName, records.front().line, "", "no conditions under the header");
+
+  std::vector<Condition> conditions;
+  std::map<std::string, std::size_t> labelLines;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    const CsvRecord& record = records[r];
+    checkFieldCount(record, roles.size(), fileName);
+    Condition condition;
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+      const std::string& cell = record.fields[i];
+      try {
+        if (std::holds_alternative<Label>(roles[i])) {
+          condition.label = convertLabel(cell);
+        } else if (cell.empty()) {
+          continue;  // the start value, or the design's reps
+        } else if (std::holds_alternative<Reps>(roles[i])) {
+          condition.reps = convertReps(cell);
+        } else {
+          const Parameter p = std::get<Parameter>(roles[i]);
+          condition.parameters[p] = convertParameter(p, cell);
+        }
+      } catch (const BadValue& bad) {
+        throw InputError(fileName, record.line, names[i], bad.message);
+      }
+    }
+    const auto [where, added] = labelLines.emplace(condition.label, record.line);
+    if (!added)
+      throw InputError(fileName, record.line, "condition",
+                       "'" + condition.label + "' is also the label on line " + std::to_string(where->second));
+    conditions.push_back(std::move(condition));
+  }
+  return conditions;
+}
+
+}  // namespace yabane::study

@@ -1,0 +1,42 @@
+// A conditions file: CSV with a header row, then one row per condition.
+//
+// Columns: "condition" (the label: required, unique, safe as a file name),
+// optional "reps" (how many trials of the condition a plan holds, 1 to
+// maxReps), and any of the parameters by the renderer's option names
+// ("shaft-length", "fin-angle", "kind", ...). A cell holds the text a person
+// types into the window and is converted by the window's rule, failing with
+// the window's message; "kind" and "colour" take what the renderer's options
+// take, an item's name or its index. An empty cell or an absent column takes
+// the window's start value (for "reps", the design's default).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parameters.h"
+
+namespace yabane::study {
+
+inline constexpr std::int32_t maxReps = 1000;
+
+struct Condition {
+  std::string label;
+  std::optional<std::int32_t> reps;  // nothing: the design's default
+  Parameters parameters;
+  friend bool operator==(const Condition&, const Condition&) = default;
+};
+
+// The conditions of a file's text, in file order. Throws InputError naming
+// the file, the line and the column of the first fault: text that is not
+// CSV, a column that is unknown or given twice, a row with another number of
+// fields than the header, a missing, unsafe or duplicate label, a cell that
+// does not convert, or a file without conditions.
+std::vector<Condition> readConditions(std::string_view text, const std::string& fileName);
+
+// The list of the columns a conditions file may have, for messages and help.
+std::string conditionColumns();
+
+}  // namespace yabane::study

@@ -1,0 +1,187 @@
+#include "design.h"
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <system_error>
+
+#include "input_error.h"
+#include "read_file.h"
+
+namespace yabane::study {
+namespace {
+
+using nlohmann::json;
+
+// A value that is not what its key needs; the reader adds the file.
+struct BadKey {
+  std::string key;
+  std::string message;
+};
+
+std::int64_t whole(const json& value, const std::string& key, std::int64_t low, std::int64_t high) {
+  const auto range = "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+  if (!value.is_number_integer()) throw BadKey{key, "must be " + range};
+  // A number above the int64 range is stored unsigned: above any high.
+  const bool above = value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(high);
+  if (above || value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
+    throw BadKey{key, value.dump() + " is not " + range};
+  return value.get<std::int64_t>();
+}
+
+std::int32_t whole32(const json& value, const std::string& key, std::int64_t low) {
+  return static_cast<std::int32_t>(whole(value, key, low, std::numeric_limits<std::int32_t>::max()));
+}
+
+double positive(const json& value, const std::string& key) {
+  if (!value.is_number() || !(value.get<double>() > 0)) throw BadKey{key, "must be a number above 0"};
+  return value.get<double>();
+}
+
+std::string text(const json& value, const std::string& key) {
+  if (!value.is_string()) throw BadKey{key, "must be a text in double quotes"};
+  return value.get<std::string>();
+}
+
+template <typename Enum>
+Enum choice(const json& value, const std::string& key, const std::map<std::string, Enum>& names) {
+  std::string list;
+  for (const auto& [name, e] : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+  if (value.is_string()) {
+    if (const auto found = names.find(value.get<std::string>()); found != names.end()) return found->second;
+  }
+  throw BadKey{key, "must be one of " + list};
+}
+
+void readOffsets(const json& value, Design& d) {
+  if (!value.is_array() || value.size() != 2)
+    throw BadKey{"start_offset_px", "must be [min, max], two whole numbers of pixels"};
+  d.startOffsetMin = whole32(value[0], "start_offset_px[0]", 0);
+  d.startOffsetMax = whole32(value[1], "start_offset_px[1]", 0);
+  if (d.startOffsetMax < d.startOffsetMin)
+    throw BadKey{"start_offset_px[1]", "the max is below the min " + std::to_string(d.startOffsetMin)};
+}
+
+using KeyReader = std::function<void(const json&, Design&)>;
+
+const std::map<std::string, KeyReader>& keyReaders() {
+  static const std::map<std::string, KeyReader> readers = {
+      {"conditions", [](const json& v, Design& d) { d.conditionsFile = text(v, "conditions"); }},
+      {"seed",
+       [](const json& v, Design& d) {
+         if (!v.is_number_unsigned()) throw BadKey{"seed", "must be a whole number from 0 to 18446744073709551615"};
+         d.seed = v.get<std::uint64_t>();
+       }},
+      {"reps", [](const json& v, Design& d) { d.reps = static_cast<std::int32_t>(whole(v, "reps", 1, maxReps)); }},
+      {"series",
+       [](const json& v, Design& d) {
+         d.series = choice<SeriesChoice>(v, "series",
+                                         {{"both", SeriesChoice::Both},
+                                          {"ascending", SeriesChoice::Ascending},
+                                          {"descending", SeriesChoice::Descending}});
+       }},
+      {"start_offset_px", readOffsets},
+      {"adjust_height",
+       [](const json& v, Design& d) {
+         if (!v.is_boolean()) throw BadKey{"adjust_height", "must be true or false"};
+         d.adjustHeight = v.get<bool>();
+       }},
+      {"order",
+       [](const json& v, Design& d) {
+         d.order = choice<Order>(v, "order", {{"random", Order::Random}, {"sequential", Order::Sequential}});
+       }},
+      {"fine_step_px", [](const json& v, Design& d) { d.fineStepPx = whole32(v, "fine_step_px", 1); }},
+      {"coarse_step_px", [](const json& v, Design& d) { d.coarseStepPx = whole32(v, "coarse_step_px", 1); }},
+      {"min_view_ms", [](const json& v, Design& d) { d.minViewMs = whole32(v, "min_view_ms", 0); }},
+      {"break_every", [](const json& v, Design& d) { d.breakEvery = whole32(v, "break_every", 0); }},
+      {"px_per_mm", [](const json& v, Design& d) { d.pxPerMm = positive(v, "px_per_mm"); }},
+      {"viewing_distance_mm",
+       [](const json& v, Design& d) { d.viewingDistanceMm = positive(v, "viewing_distance_mm"); }},
+      {"instructions", [](const json& v, Design& d) { d.instructions = text(v, "instructions"); }},
+  };
+  return readers;
+}
+
+// The JSON text as a value; a key given twice in one object is an error, not
+// silently the last one.
+json parseJson(std::string_view text, const std::string& fileName) {
+  std::vector<std::set<std::string>> open;
+  const json::parser_callback_t noteKeys = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) open.emplace_back();
+    if (event == json::parse_event_t::object_end) open.pop_back();
+    if (event == json::parse_event_t::key && !open.back().insert(parsed.get<std::string>()).second)
+      throw BadKey{parsed.get<std::string>(), "given twice"};
+    return true;
+  };
+  try {
+    return json::parse(text, noteKeys);
+  } catch (const json::parse_error& e) {
+    std::string message = e.what();
+    if (const auto end = message.find("] "); end != std::string::npos) message.erase(0, end + 2);
+    throw InputError(fileName, 0, "", "not JSON: " + message);
+  } catch (const BadKey& bad) {
+    throw InputError::atKey(fileName, bad.key, bad.message);
+  }
+}
+
+std::string readInput(const std::string& path) {
+  try {
+    return readWholeFile(path);
+  } catch (const std::system_error& e) {
+    throw InputError(path, 0, "", "cannot be read: " + e.code().message());
+  }
+}
+
+}  // namespace
+
+Design readDesignSettings(std::string_view jsonText, const std::string& fileName) {
+  const json value = parseJson(jsonText, fileName);
+  if (!value.is_object()) throw InputError(fileName, 0, "", "a design is a JSON object, { ... }");
+  Design design;
+  design.file = fileName;
+  design.designText = jsonText;
+  try {
+    for (const auto& [key, v] : value.items()) {
+      const auto reader = keyReaders().find(key);
+      if (reader == keyReaders().end()) {
+        std::string keys;
+        for (const auto& [name, r] : keyReaders()) keys += (keys.empty() ? "" : ", ") + name;
+        throw BadKey{key, "unknown key; the keys are " + keys};
+      }
+      reader->second(v, design);
+    }
+    if (design.conditionsFile.empty()) throw BadKey{"conditions", "missing: the path of the conditions file"};
+  } catch (const BadKey& bad) {
+    throw InputError::atKey(fileName, bad.key, bad.message);
+  }
+  design.conditionsFile = (std::filesystem::path(fileName).parent_path() / design.conditionsFile).string();
+  return design;
+}
+
+Design loadDesign(const std::string& path) {
+  Design design;
+  if (path.ends_with(".json")) {
+    design = readDesignSettings(readInput(path), path);
+  } else {
+    design.file = design.conditionsFile = path;
+  }
+  design.conditionsText = readInput(design.conditionsFile);
+  design.conditions = readConditions(design.conditionsText, design.conditionsFile);
+  return design;
+}
+
+std::string_view seriesChoiceName(SeriesChoice series) {
+  switch (series) {
+    case SeriesChoice::Both: return "both";
+    case SeriesChoice::Ascending: return "ascending";
+    case SeriesChoice::Descending: return "descending";
+  }
+  return "";
+}
+
+std::string_view orderName(Order order) { return order == Order::Random ? "random" : "sequential"; }
+
+}  // namespace yabane::study

@@ -1,0 +1,71 @@
+// A study's design: its conditions and how a plan is made from them.
+//
+// A design is either a conditions file alone (every setting at its default)
+// or a JSON design file, an object with these keys, each optional but the
+// first:
+//   conditions           path of the conditions file, relative to the design file
+//   seed                 whole number 0 to 2^64 - 1; absent: a fresh one per plan
+//   reps                 repetitions of a condition whose row has none (4)
+//   series               "both" (default), "ascending" or "descending"
+//   start_offset_px      [min, max], 0 <= min <= max ([20, 40])
+//   adjust_height        whether the observer adjusts the height too (false)
+//   order                "random" (default) or "sequential"
+//   fine_step_px         1;  coarse_step_px  10 (each 1 or more)
+//   min_view_ms          500 (0 or more)
+//   break_every          0 = never (0 or more)
+//   px_per_mm, viewing_distance_mm   numbers above 0, optional
+//   instructions         text shown before the first trial, optional
+// A key not listed, a value of the wrong type or out of its range, or a key
+// given twice is an InputError naming the file and the key's path.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conditions.h"
+
+namespace yabane::study {
+
+enum class SeriesChoice { Both, Ascending, Descending };
+enum class Order { Random, Sequential };
+
+struct Design {
+  std::string file;            // as named: the JSON design, or the conditions file alone
+  std::string designText;      // the JSON design's bytes; empty for a conditions file alone
+  std::string conditionsFile;  // the conditions file's path, resolved against the design's folder
+  std::string conditionsText;  // its bytes
+  std::vector<Condition> conditions;
+
+  std::optional<std::uint64_t> seed;
+  std::int32_t reps = 4;
+  SeriesChoice series = SeriesChoice::Both;
+  std::int32_t startOffsetMin = 20, startOffsetMax = 40;
+  bool adjustHeight = false;
+  Order order = Order::Random;
+  std::int32_t fineStepPx = 1, coarseStepPx = 10;
+  std::int32_t minViewMs = 500;
+  std::int32_t breakEvery = 0;
+  std::optional<double> pxPerMm, viewingDistanceMm;
+  std::optional<std::string> instructions;
+
+  // A condition's number of trials: its own reps, else the design's.
+  std::int32_t repsOf(const Condition& c) const { return c.reps.value_or(reps); }
+};
+
+// The settings of a JSON design's text, without reading its conditions:
+// conditionsFile is the "conditions" value resolved against fileName's
+// folder. Throws InputError.
+Design readDesignSettings(std::string_view json, const std::string& fileName);
+
+// The design at the path: a JSON design when the name ends in ".json",
+// else a conditions file alone. Reads the conditions file. Throws InputError
+// for bad input and for a file that cannot be read.
+Design loadDesign(const std::string& path);
+
+std::string_view seriesChoiceName(SeriesChoice series);
+std::string_view orderName(Order order);
+
+}  // namespace yabane::study

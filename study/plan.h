@@ -1,0 +1,53 @@
+// The trial plan: every trial of a study in the order it is run, with the
+// comparison's start size. A plan is a pure function of the design and the
+// seed: the same two give the same plan, byte for byte, on every machine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design.h"
+#include "parameters.h"
+#include "series.h"
+
+namespace yabane::study {
+
+struct Trial {
+  std::int64_t trial = 0;  // counted from 1
+  std::string condition;
+  std::int64_t rep = 0;  // the condition's how-manieth trial, counted from 1
+  Series series = Series::Ascending;
+  std::int32_t startLength = 0, startHeight = 0;
+  Parameters parameters;
+  friend bool operator==(const Trial&, const Trial&) = default;
+};
+
+// The plan of the design with this seed.
+//
+// Start sizes: an ascending trial starts offset pixels shorter than the
+// shaft, a descending one offset pixels longer, the offset drawn uniformly
+// from [startOffsetMin, startOffsetMax] for each trial; sums wrap as 32-bit
+// values, as the window's spin boxes do. The start height is the shaft width;
+// when the design adjusts the height, it is moved the same way as the length
+// (lower for ascending, taller for descending) by a second offset drawn from
+// the same range, as the window's start values move both sizes together.
+std::vector<Trial> makePlan(const Design& design, std::uint64_t seed);
+
+// A plan file: the header "trial,condition,rep,series,start_length,
+// start_height," then the parameters' columns, and one row per trial.
+std::string planHeader();
+std::string formatTrial(const Trial& trial);
+std::string formatPlan(const std::vector<Trial>& plan);
+
+// Every trial of a plan file's text. Throws InputError naming the file, the
+// line and the column of the first value that cannot be read, and for trial
+// numbers that do not run 1, 2, 3...
+std::vector<Trial> readPlan(std::string_view text, const std::string& fileName);
+
+// The count of trials per condition and series, one line each in the
+// design's order: "<condition>: 2 ascending, 2 descending".
+std::string planCounts(const Design& design, const std::vector<Trial>& plan);
+
+}  // namespace yabane::study

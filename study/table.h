@@ -1,0 +1,140 @@
+// A CSV file of rows of one kind under a fixed header (a plan, a manifest, a
+// data file): each column knows how to write its field of a row and how to
+// read it back, so writing and reading cannot drift apart. Reading is strict:
+// the first field that does not read is an InputError naming the file, the
+// line and the column.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv.h"
+#include "input_error.h"
+#include "parameters.h"
+#include "series.h"
+
+namespace yabane::study {
+
+// A field that does not read; the reader adds where it stands.
+struct BadValue {
+  std::string message;
+};
+
+template <typename Row>
+struct Column {
+  std::string_view name;
+  std::function<std::string(const Row&)> write;
+  std::function<void(Row&, const std::string&)> read;  // throws BadValue
+};
+
+// A whole number in decimal, as std::to_string writes it.
+template <typename Int>
+Int readWhole(const std::string& text) {
+  Int value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    throw BadValue{"'" + text + "' is not a whole number in range"};
+  return value;
+}
+
+// A finite number.
+double readNumber(const std::string& text);
+// Nothing for an empty field, else a finite number.
+std::optional<double> readOptionalNumber(const std::string& text);
+// 64 lower-case hex digits.
+std::string readHash(const std::string& text);
+std::string readNonEmpty(const std::string& text);
+
+// The shortest text that reads back as the same double.
+std::string formatNumber(double value);
+
+template <typename Row, typename Int>
+Column<Row> wholeColumn(std::string_view name, Int Row::*member) {
+  return {name, [member](const Row& r) { return std::to_string(r.*member); },
+          [member](Row& r, const std::string& t) { r.*member = readWhole<Int>(t); }};
+}
+
+template <typename Row>
+Column<Row> optionalNumberColumn(std::string_view name, std::optional<double> Row::*member) {
+  return {name, [member](const Row& r) { return r.*member ? formatNumber(*(r.*member)) : std::string(); },
+          [member](Row& r, const std::string& t) { r.*member = readOptionalNumber(t); }};
+}
+
+template <typename Row>
+Column<Row> textColumn(std::string_view name, std::string Row::*member,
+                       std::string (*check)(const std::string&) = readNonEmpty) {
+  return {name, [member](const Row& r) { return r.*member; },
+          [member, check](Row& r, const std::string& t) { r.*member = check(t); }};
+}
+
+template <typename Row>
+Column<Row> seriesColumn(std::string_view name, Series Row::*member) {
+  return {name, [member](const Row& r) { return std::string(seriesName(r.*member)); },
+          [member](Row& r, const std::string& t) {
+            const auto series = seriesNamed(t);
+            if (!series) throw BadValue{"'" + t + "' is neither ascending nor descending"};
+            r.*member = *series;
+          }};
+}
+
+// One column per parameter, in the order of parameterInfo, by column name.
+template <typename Row>
+void appendParameterColumns(std::vector<Column<Row>>& columns, Parameters Row::*member) {
+  for (const ParameterInfo& p : parameterInfo) {
+    const Parameter which = p.parameter;
+    columns.push_back({p.column, [member, which](const Row& r) { return std::to_string((r.*member)[which]); },
+                       [member, which](Row& r, const std::string& t) {
+                         (r.*member)[which] = readWhole<std::int32_t>(t);
+                       }});
+  }
+}
+
+template <typename Row>
+std::vector<std::string> columnNames(const std::vector<Column<Row>>& columns) {
+  std::vector<std::string> names;
+  for (const auto& c : columns) names.emplace_back(c.name);
+  return names;
+}
+
+template <typename Row>
+std::string formatRow(const std::vector<Column<Row>>& columns, const Row& row) {
+  std::vector<std::string> values;
+  for (const auto& c : columns) values.push_back(c.write(row));
+  return csvLine(values);
+}
+
+// The records of a file's text, the header first. Throws InputError for
+// text that is not CSV and for a file without a header row.
+std::vector<CsvRecord> readRecords(std::string_view text, const std::string& fileName);
+
+// Throws InputError when the record has another number of fields.
+void checkFieldCount(const CsvRecord& record, std::size_t count, const std::string& fileName);
+
+// The rows of the records after the header, each read column by column.
+template <typename Row>
+std::vector<Row> readRows(const std::vector<CsvRecord>& records, const std::vector<Column<Row>>& columns,
+                          const std::string& fileName) {
+  std::vector<Row> rows;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    const CsvRecord& record = records[r];
+    checkFieldCount(record, columns.size(), fileName);
+    Row row;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      try {
+        columns[i].read(row, record.fields[i]);
+      } catch (const BadValue& bad) {
+        throw InputError(fileName, record.line, std::string(columns[i].name), bad.message);
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace yabane::study

@@ -1,0 +1,139 @@
+#include "design.h"
+
+#include <gtest/gtest.h>
+
+#include "input_error.h"
+#include "temp_dir.h"
+
+namespace yabane::study {
+namespace {
+
+TEST(Design, EveryKeyRead) {
+  const Design d = readDesignSettings(R"({
+    "conditions": "c.csv", "seed": 18446744073709551615, "reps": 6, "series": "descending",
+    "start_offset_px": [0, 0], "adjust_height": true, "order": "sequential", "fine_step_px": 2,
+    "coarse_step_px": 20, "min_view_ms": 0, "break_every": 12, "px_per_mm": 3.78,
+    "viewing_distance_mm": 570, "instructions": "始め"})",
+                                      "studies/d.json");
+  EXPECT_EQ(d.conditionsFile, "studies/c.csv");
+  EXPECT_EQ(d.seed, 18446744073709551615u);
+  EXPECT_EQ(d.reps, 6);
+  EXPECT_EQ(d.series, SeriesChoice::Descending);
+  EXPECT_EQ(d.startOffsetMin, 0);
+  EXPECT_EQ(d.startOffsetMax, 0);
+  EXPECT_TRUE(d.adjustHeight);
+  EXPECT_EQ(d.order, Order::Sequential);
+  EXPECT_EQ(d.fineStepPx, 2);
+  EXPECT_EQ(d.coarseStepPx, 20);
+  EXPECT_EQ(d.minViewMs, 0);
+  EXPECT_EQ(d.breakEvery, 12);
+  EXPECT_EQ(d.pxPerMm, 3.78);
+  EXPECT_EQ(d.viewingDistanceMm, 570);
+  EXPECT_EQ(d.instructions, "始め");
+}
+
+TEST(Design, DefaultsWhereKeysAreAbsent) {
+  const Design d = readDesignSettings("\xEF\xBB\xBF{\"conditions\": \"/abs/c.csv\"}", "d.json");
+  EXPECT_EQ(d.conditionsFile, "/abs/c.csv");
+  EXPECT_EQ(d.seed, std::nullopt);
+  EXPECT_EQ(d.reps, 4);
+  EXPECT_EQ(d.series, SeriesChoice::Both);
+  EXPECT_EQ(d.startOffsetMin, 20);
+  EXPECT_EQ(d.startOffsetMax, 40);
+  EXPECT_FALSE(d.adjustHeight);
+  EXPECT_EQ(d.order, Order::Random);
+  EXPECT_EQ(d.fineStepPx, 1);
+  EXPECT_EQ(d.coarseStepPx, 10);
+  EXPECT_EQ(d.minViewMs, 500);
+  EXPECT_EQ(d.breakEvery, 0);
+  EXPECT_EQ(d.pxPerMm, std::nullopt);
+  EXPECT_EQ(d.viewingDistanceMm, std::nullopt);
+  EXPECT_EQ(d.instructions, std::nullopt);
+}
+
+TEST(Design, FaultsNameTheFileAndTheKey) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"conditions": "c.csv", "sead": 1})", "d.json: key 'sead': unknown key; the keys are "},
+      {R"({"conditions": "c.csv", "reps": "4"})", "d.json: key 'reps': must be a whole number from 1 to 1000"},
+      {R"({"conditions": "c.csv", "reps": 4.5})", "d.json: key 'reps': must be a whole number from 1 to 1000"},
+      {R"({"conditions": "c.csv", "reps": 0})", "d.json: key 'reps': 0 is not a whole number from 1 to 1000"},
+      {R"({"conditions": "c.csv", "reps": 99999999999999999999})",
+       "d.json: key 'reps': must be a whole number from 1 to 1000"},
+      {R"({"conditions": "c.csv", "seed": -1})", "d.json: key 'seed': must be a whole number from 0 to "},
+      {R"({"conditions": "c.csv", "start_offset_px": [20, "40"]})",
+       "d.json: key 'start_offset_px[1]': must be a whole number from 0 to 2147483647"},
+      {R"({"conditions": "c.csv", "start_offset_px": [-1, 40]})",
+       "d.json: key 'start_offset_px[0]': -1 is not a whole number from 0 to 2147483647"},
+      {R"({"conditions": "c.csv", "start_offset_px": [40, 20]})",
+       "d.json: key 'start_offset_px[1]': the max is below the min 40"},
+      {R"({"conditions": "c.csv", "start_offset_px": 20})", "d.json: key 'start_offset_px': must be [min, max]"},
+      {R"({"conditions": "c.csv", "series": "up"})",
+       "d.json: key 'series': must be one of \"ascending\", \"both\", \"descending\""},
+      {R"({"conditions": "c.csv", "order": 1})", "d.json: key 'order': must be one of \"random\", \"sequential\""},
+      {R"({"conditions": "c.csv", "adjust_height": 1})", "d.json: key 'adjust_height': must be true or false"},
+      {R"({"conditions": "c.csv", "fine_step_px": 0})", "d.json: key 'fine_step_px': 0 is not a whole number"},
+      {R"({"conditions": "c.csv", "px_per_mm": 0})", "d.json: key 'px_per_mm': must be a number above 0"},
+      {R"({"conditions": "c.csv", "viewing_distance_mm": "57cm"})",
+       "d.json: key 'viewing_distance_mm': must be a number above 0"},
+      {R"({"conditions": "c.csv", "instructions": ["a"]})", "d.json: key 'instructions': must be a text"},
+      {R"({"conditions": 3})", "d.json: key 'conditions': must be a text"},
+      {R"({"seed": 1})", "d.json: key 'conditions': missing"},
+      {R"({"conditions": "c.csv", "reps": 2, "reps": 3})", "d.json: key 'reps': given twice"},
+      {R"(["c.csv"])", "d.json: a design is a JSON object"},
+      {"{\"conditions\": \"c.csv\",\n}", "d.json: not JSON: parse error at line 2, column 1"},
+  };
+  for (const auto& [json, message] : cases) {
+    try {
+      readDesignSettings(json, "d.json");
+      ADD_FAILURE() << "accepted " << json;
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(Design, LoadsConditionsBesideTheDesignOrAlone) {
+  const testing_io::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "study");
+  const std::string conditions = "condition,reps\na,2\nb,\n";
+  testing_io::writeFile(dir / "study/c.csv", {conditions.begin(), conditions.end()});
+  const std::string json = R"({"conditions": "c.csv", "reps": 3})";
+  testing_io::writeFile(dir / "study/d.json", {json.begin(), json.end()});
+
+  const Design d = loadDesign(dir / "study/d.json");
+  EXPECT_EQ(d.designText, json);
+  EXPECT_EQ(d.conditionsText, conditions);
+  ASSERT_EQ(d.conditions.size(), 2u);
+  EXPECT_EQ(d.repsOf(d.conditions[0]), 2);
+  EXPECT_EQ(d.repsOf(d.conditions[1]), 3);
+
+  const Design alone = loadDesign(dir / "study/c.csv");
+  EXPECT_EQ(alone.designText, "");
+  EXPECT_EQ(alone.conditions, d.conditions);
+  EXPECT_EQ(alone.repsOf(alone.conditions[1]), 4);
+}
+
+TEST(Design, UnreadableFilesAndBadConditionsAreInputErrors) {
+  const testing_io::TempDir dir;
+  const std::string json = R"({"conditions": "missing.csv"})";
+  testing_io::writeFile(dir / "d.json", {json.begin(), json.end()});
+  const std::string bad = "condition,kind\na,9\n";
+  testing_io::writeFile(dir / "bad.csv", {bad.begin(), bad.end()});
+  const std::pair<std::string, std::string> cases[] = {
+      {dir / "none.json", dir / "none.json: cannot be read: No such file or directory"},
+      {dir / "d.json", dir / "missing.csv: cannot be read: No such file or directory"},
+      {dir / "bad.csv", dir / "bad.csv:2: column 'kind': '9' is none of"},
+      {dir.path().string(), dir.path().string() + ": cannot be read: Is a directory"},
+  };
+  for (const auto& [path, message] : cases) {
+    try {
+      loadDesign(path);
+      ADD_FAILURE() << "accepted " << path;
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yabane::study
