@@ -1,9 +1,11 @@
 // yabane-study: the headless half of a study: its trial plan, its stimulus
 // set and the verification of what was shown. One subcommand per file.
 #include "extended.h"
+#include "safe_file.h"
 #include "study_command.h"
 
 int main(int argc, char** argv) {
+  yabane::ignoreWriteSignals();
   yabane::ensureExtendedMode();
   using namespace yabane::cli;
   CLI::App app{"Plans a study, exports its stimulus set and verifies its files.", "yabane-study"};
