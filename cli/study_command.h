@@ -13,6 +13,8 @@ inline constexpr int exitFailed = 1;    // a file could not be written, or a ver
 inline constexpr int exitBadInput = 2;  // bad arguments or a bad input file; nothing written
 
 void addPlanCommand(CLI::App& app, int& status);
+void addExportCommand(CLI::App& app, int& status);
+void addVerifyCommand(CLI::App& app, int& status);
 
 // Runs a subcommand's work and returns its exit status: the work's own, or
 // after a message on stderr, exitBadInput for an InputError and exitFailed

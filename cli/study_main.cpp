@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
              "2 bad arguments or bad input (then nothing is written).");
   int status = 0;
   addPlanCommand(app, status);
+  addExportCommand(app, status);
+  addVerifyCommand(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -34,9 +34,11 @@ class TempDir {
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
   // The names in the directory, to show that a failed run created nothing.
-  std::set<std::string> entries() const {
+  std::set<std::string> entries() const { return entriesOf(path_); }
+
+  static std::set<std::string> entriesOf(const std::filesystem::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       names.insert(entry.path().filename().string());
     }
     return names;

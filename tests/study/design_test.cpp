@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input_error.h"
+#include "input_error_check.h"
 #include "temp_dir.h"
 
 namespace yabane::study {
@@ -83,12 +83,7 @@ TEST(Design, FaultsNameTheFileAndTheKey) {
       {"{\"conditions\": \"c.csv\",\n}", "d.json: not JSON: parse error at line 2, column 1"},
   };
   for (const auto& [json, message] : cases) {
-    try {
-      readDesignSettings(json, "d.json");
-      ADD_FAILURE() << "accepted " << json;
-    } catch (const InputError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
-    }
+    expectInputError([&] { readDesignSettings(json, "d.json"); }, message);
   }
 }
 
@@ -126,12 +121,7 @@ TEST(Design, UnreadableFilesAndBadConditionsAreInputErrors) {
       {dir.path().string(), dir.path().string() + ": cannot be read: Is a directory"},
   };
   for (const auto& [path, message] : cases) {
-    try {
-      loadDesign(path);
-      ADD_FAILURE() << "accepted " << path;
-    } catch (const InputError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
-    }
+    expectInputError([&] { loadDesign(path); }, message);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <set>
 
-#include "input_error.h"
+#include "input_error_check.h"
 #include "random.h"
 
 namespace yabane::study {
@@ -203,12 +203,7 @@ TEST(Plan, FileFaultsNameTheLine) {
       {text + "3,c0\n", "p.csv:4: 2 fields where the header has 18"},
   };
   for (const auto& [bad, message] : cases) {
-    try {
-      readPlan(bad, "p.csv");
-      ADD_FAILURE() << "accepted " << bad;
-    } catch (const InputError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
-    }
+    expectInputError([&] { readPlan(bad, "p.csv"); }, message);
   }
 }
 

@@ -1,6 +1,12 @@
 // Runs the built yabane-study as a script would.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <map>
+
+#include "child_process.h"
 #include "design.h"
 #include "extended.h"
 #include "plan.h"
@@ -10,6 +16,7 @@ namespace yabane::study {
 namespace {
 
 using testing_io::Outcome;
+using testing_io::readFile;
 using testing_io::TempDir;
 
 class StudyCli : public ::testing::Test {
@@ -54,7 +61,7 @@ TEST_F(StudyCli, PlanPrintsTheDesignsPlanAndItsCounts) {
   EXPECT_EQ(fresh.out, formatPlan(makePlan(loadDesign(dir / "c.csv"), seed)));
 }
 
-TEST_F(StudyCli, BadInputExitsWithTwoAndPrintsNoPlan) {
+TEST_F(StudyCli, BadInputExitsWithTwoAndPrintsNothing) {
   write("c.csv", "condition,fin-angle\na,30\nb,3O\n");
   write("d.json", R"({"conditions": "c.csv", "reps": [4]})");
   struct Case {
@@ -70,6 +77,9 @@ TEST_F(StudyCli, BadInputExitsWithTwoAndPrintsNoPlan) {
       {{"plan"}, "DESIGN is required"},
       {{}, "A subcommand is required"},
       {{"plan", "c.csv", "--bogus"}, "The following argument was not expected: --bogus"},
+      {{"export", "c.csv"}, "--out is required"},
+      {{"verify"}, "FILE is required"},
+      {{"verify", "none.csv"}, "yabane-study: none.csv: cannot be read: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = run(c.args);
@@ -81,8 +91,10 @@ TEST_F(StudyCli, BadInputExitsWithTwoAndPrintsNoPlan) {
 
 TEST_F(StudyCli, HelpForTheToolAndEachSubcommand) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--help"}, "plan"},
+      {{"--help"}, "verify"},
       {{"plan", "--help"}, "--seed"},
+      {{"export", "--help"}, "--out"},
+      {{"verify", "--help"}, "FILE"},
   };
   for (const auto& [args, mentions] : cases) {
     const Outcome outcome = run(args);
@@ -90,6 +102,85 @@ TEST_F(StudyCli, HelpForTheToolAndEachSubcommand) {
     EXPECT_NE(outcome.out.find(mentions), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("Exit status"), std::string::npos) << outcome.out;
   }
+}
+
+// Each condition's file is the file yabane-render writes for the same texts.
+TEST_F(StudyCli, ExportWritesWhatTheRendererWrites) {
+  write("c.csv",
+        "condition,kind,colour,shaft-length,shaft-width,fin-angle,stack-gap,frame-thickness\n"
+        "上下,stacked,blue,  $78,0x1E,-30,+090,3\nb,3,,,,,,\n");
+  const Outcome exported = run({"export", "c.csv", "--out", "set"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, "2 images and manifest.csv written to set\n");
+  EXPECT_EQ(TempDir::entriesOf(dir.path() / "set"), (std::set<std::string>{"上下.bmp", "b.bmp", "manifest.csv"}));
+
+  const std::vector<std::string> rendered[] = {
+      {"-o", "r1.bmp", "--kind", "stacked", "--colour", "blue", "--shaft-length", "  $78", "--shaft-width",
+       "0x1E", "--fin-angle", "-30", "--stack-gap", "+090", "--frame-thickness", "3"},
+      {"-o", "r2.bmp", "--kind", "3"},
+  };
+  for (const auto& args : rendered) {
+    std::vector<std::string> all{YABANE_RENDER};
+    all.insert(all.end(), args.begin(), args.end());
+    ASSERT_EQ(testing_io::runProgram(all, dir.path()).status, 0);
+  }
+  EXPECT_TRUE(readFile(dir / "set/上下.bmp") == readFile(dir / "r1.bmp"));
+  EXPECT_TRUE(readFile(dir / "set/b.bmp") == readFile(dir / "r2.bmp"));
+  EXPECT_FALSE(readFile(dir / "r1.bmp") == readFile(dir / "r2.bmp"));
+}
+
+TEST_F(StudyCli, VerifyExitsWithOneListingEachRowThatDiffers) {
+  write("c.csv", "condition,fin-angle\na,10\nb,20\n");
+  ASSERT_EQ(run({"export", "c.csv", "--out", "set"}).status, 0);
+  const Outcome ok = run({"verify", "set/manifest.csv"});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_EQ(ok.out, "2 rows verified\n");
+
+  auto bytes = readFile(dir / "set/a.bmp");
+  bytes[1000] ^= 0x80;
+  testing_io::writeFile(dir / "set/a.bmp", bytes);
+  const Outcome changed = run({"verify", "set/manifest.csv"});
+  EXPECT_EQ(changed.status, 1);
+  EXPECT_EQ(changed.out.rfind("set/manifest.csv:2: a.bmp differs from the re-rendered image", 0), 0u) << changed.out;
+  EXPECT_NE(changed.out.find("\n1 of 2 rows differ\n"), std::string::npos) << changed.out;
+
+  const Outcome bad = run({"verify", "c.csv"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err.rfind("yabane-study: c.csv:1: neither a manifest", 0), 0u) << bad.err;
+}
+
+TEST_F(StudyCli, ExportOfBadInputWritesNothing) {
+  write("c.csv", "condition,fin-angle\na,10\nb/c,20\n");
+  const Outcome outcome = run({"export", "c.csv", "--out", "set"});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.err, "yabane-study: c.csv:3: column 'condition': 'b/c' cannot be a file name: it holds a slash\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "set"));
+}
+
+// A write that fails part-way (the file-size limit of the process is below
+// one image) leaves every older file whole and no partial file behind.
+TEST_F(StudyCli, InterruptedExportLeavesTheOldFilesAndNoPartialOne) {
+  write("c.csv", "condition,fin-angle\na,10\nb,20\nc,30\n");
+  ASSERT_EQ(run({"export", "c.csv", "--out", "set"}).status, 0);
+  const auto before = TempDir::entriesOf(dir / "set");
+  std::map<std::string, std::vector<std::uint8_t>> old;
+  for (const auto& name : before) old[name] = readFile(dir / ("set/" + name));
+
+  write("c.csv", "condition,fin-angle\na,11\nb,21\nc,31\n");
+  const std::string errPath = dir / "stderr";
+  const auto end = testing_io::inChild([&] {
+    const rlimit limit{200000, 200000};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::chdir(dir.path().c_str()) != 0) return 99;
+    if (!std::freopen(errPath.c_str(), "w", stderr)) return 98;
+    ::execl(YABANE_STUDY, YABANE_STUDY, "export", "c.csv", "--out", "set", nullptr);
+    return 97;
+  });
+  EXPECT_TRUE(end.exited(1)) << end.describe();
+  const auto err = readFile(errPath);
+  EXPECT_EQ(std::string(err.begin(), err.end()), "yabane-study: ストリームへの書き込みエラー.\n");
+  EXPECT_EQ(TempDir::entriesOf(dir / "set"), before);
+  for (const auto& [name, bytes] : old) EXPECT_TRUE(readFile(dir / ("set/" + name)) == bytes) << name;
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// yabane-study verify FILE: re-renders what a manifest or a session's data
+// file records and checks every row.
+#include <memory>
+
+#include "study_command.h"
+#include "verification.h"
+
+namespace yabane::cli {
+
+void addVerifyCommand(CLI::App& app, int& status) {
+  auto file = std::make_shared<std::string>();
+  CLI::App* command = app.add_subcommand(
+      "verify", "Re-render the images that a manifest or a session's data file records and compare.");
+  command->add_option("FILE", *file, "manifest.csv of an export, or a session's data file")->required();
+  command->callback([file, &status] {
+    status = runCommand([&] {
+      const study::Verification result = study::verifyFile(*file);
+      std::string text;
+      for (const std::string& line : result.differences) text += line + "\n";
+      const std::string rows = std::to_string(result.rows) + (result.rows == 1 ? " row" : " rows");
+      text += result.differences.empty()
+                  ? rows + " verified\n"
+                  : std::to_string(result.differences.size()) + " of " + rows + " differ\n";
+      if (!writeOut(text)) return fail(exitFailed, "cannot write to standard output");
+      return result.differences.empty() ? 0 : exitFailed;
+    });
+  });
+}
+
+}  // namespace yabane::cli

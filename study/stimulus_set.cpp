@@ -1,0 +1,90 @@
+#include "stimulus_set.h"
+
+#include <filesystem>
+
+#include "bmp.h"
+#include "file_name.h"
+#include "parallel.h"
+#include "rendering.h"
+#include "safe_file.h"
+#include "sha256.h"
+#include "table.h"
+#include "units.h"
+
+namespace yabane::study {
+namespace {
+
+using ManifestColumn = Column<ManifestRow>;
+
+std::string readFileName(const std::string& text) {
+  if (const std::string problem = fileNameProblem(text); !problem.empty())
+    throw BadValue{"'" + text + "' cannot be a file name: " + problem};
+  return text;
+}
+
+// The columns of a manifest with none, the first or both optional columns.
+std::vector<ManifestColumn> manifestColumns(std::size_t optional) {
+  std::vector<ManifestColumn> columns = {
+      textColumn("file", &ManifestRow::file, readFileName),
+      textColumn("sha256", &ManifestRow::sha256, readHash),
+  };
+  appendParameterColumns(columns, &ManifestRow::parameters);
+  if (optional >= 1) columns.push_back(optionalNumberColumn("shaft_length_mm", &ManifestRow::shaftLengthMm));
+  if (optional >= 2) columns.push_back(optionalNumberColumn("shaft_length_deg", &ManifestRow::shaftLengthDeg));
+  return columns;
+}
+
+std::size_t optionalColumns(const ManifestRow& row) {
+  return row.shaftLengthDeg ? 2 : row.shaftLengthMm ? 1 : 0;
+}
+
+ManifestRow rowOf(const Design& design, const Condition& condition) {
+  ManifestRow row{condition.label + ".bmp", "", condition.parameters, std::nullopt, std::nullopt};
+  if (design.pxPerMm) {
+    row.shaftLengthMm = condition.parameters[Parameter::ShaftLength] / *design.pxPerMm;
+    if (design.viewingDistanceMm) row.shaftLengthDeg = visualAngleDeg(*row.shaftLengthMm, *design.viewingDistanceMm);
+  }
+  return row;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> testImageFile(const Parameters& parameters) {
+  Image image = drawTestImage(parameters);
+  return encodeBmp(image.canvas());
+}
+
+std::vector<ManifestRow> exportStimulusSet(const Design& design, const std::string& folder, unsigned threads) {
+  std::vector<ManifestRow> rows;
+  for (const Condition& c : design.conditions) rows.push_back(rowOf(design, c));
+  const std::filesystem::path dir(folder);
+  std::filesystem::create_directories(dir);
+  forEachInParallel(rows.size(), threads, [&](std::size_t i) {
+    const std::vector<std::uint8_t> bytes = testImageFile(rows[i].parameters);
+    rows[i].sha256 = sha256Hex(bytes);
+    saveFile((dir / rows[i].file).string(), bytes);
+  });
+  const std::string manifest = formatManifest(rows);
+  saveFile((dir / manifestName).string(),
+           std::span(reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size()));
+  return rows;
+}
+
+std::string formatManifest(const std::vector<ManifestRow>& rows) {
+  const auto columns = manifestColumns(rows.empty() ? 0 : optionalColumns(rows.front()));
+  std::string text = csvLine(columnNames(columns));
+  for (const ManifestRow& row : rows) text += formatRow(columns, row);
+  return text;
+}
+
+std::vector<ManifestRow> readManifest(std::string_view text, const std::string& fileName) {
+  const std::vector<CsvRecord> records = readRecords(text, fileName);
+  for (std::size_t optional = 0; optional <= 2; ++optional) {
+    const auto columns = manifestColumns(optional);
+    if (records.front().fields == columnNames(columns)) return readRows(records, columns, fileName);
+  }
+  throw InputError(fileName, records.front().line, "",
+                   "the header is not that of a manifest: " + csvLine(columnNames(manifestColumns(2))));
+}
+
+}  // namespace yabane::study

@@ -1,0 +1,28 @@
+// Verification: re-render what a file says was made or shown and compare.
+//  - A manifest (its header starts with "file"): each row's test image is
+//    drawn again; the file beside the manifest must hold exactly its bytes
+//    and the recorded sha256 must be their hash.
+//  - A session's data file (its header starts with "observer"): each row's
+//    test image, and its comparison image at the row's final length and
+//    height, are drawn again; test_sha256 and comparison_sha256 must be
+//    their hashes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace yabane::study {
+
+struct Verification {
+  std::size_t rows = 0;
+  // One line per row that differs, in file order:
+  // "<file>:<line>: <what differs>; <what else differs>".
+  std::vector<std::string> differences;
+};
+
+// Verifies the file, its rows spread over `threads` threads (0: every core).
+// Throws InputError when the file cannot be read or is neither kind.
+Verification verifyFile(const std::string& path, unsigned threads = 0);
+
+}  // namespace yabane::study
