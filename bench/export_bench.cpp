@@ -1,11 +1,14 @@
 // What exporting a stimulus set of 1,000 conditions costs, against two
 // floors that write the same 1,000 files' bytes, already made: one write()
-// per file, and one write(), fsync() and rename() per file, which is what a
-// file that survives a crash needs (the export's saveFile does that too).
-// The floors and the export each run on one thread and on every core.
+// per file, and one write(), fsync(), rename() and fsync() of the folder per
+// file, which is what a file that survives a crash and a power cut needs
+// (the export's saveFile does that too).
+// The floors and the export each run on one thread and on more.
 //
-// Target: the export on every core within 1.5x of the floor it is measured
-// against (see the report for which one that is and why).
+// Target: the export with its own thread count (four per core) within 1.5x
+// of the durable floor at the same count of threads. The plain-write floor
+// shows what durability costs: a file that is fsync()ed cannot be written as
+// fast as one left in the page cache.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -78,8 +81,10 @@ void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 }
 
 // Writes every file's bytes with one write() each, from `threads` threads;
-// with `sync`, to a temporary that is fsync()ed and renamed into place.
+// with `sync`, to a temporary that is fsync()ed and renamed into place, and
+// then the folder is fsync()ed so that the new name is on disk too.
 void writeFiles(const Folder& folder, unsigned threads, bool sync) {
+  const int dir = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   forEachInParallel(conditionCount, threads, [&](std::size_t i) {
     const std::string target = folder.file(static_cast<int>(i));
     const std::string path = sync ? target + ".tmp" : target;
@@ -88,17 +93,19 @@ void writeFiles(const Folder& folder, unsigned threads, bool sync) {
     if (sync) ::fsync(fd);
     ::close(fd);
     if (sync) std::rename(path.c_str(), target.c_str());
+    if (sync) ::fsync(dir);
   });
+  ::close(dir);
 }
 
-// Arguments: threads (1, or 0 for every core), then 1 to sync.
+// Arguments: threads, then 1 to sync.
 void BM_Floor(benchmark::State& state) {
   files();
   const Folder folder;
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) writeFiles(folder, threads, state.range(1) == 1);
-  state.SetLabel(std::string(state.range(1) == 1 ? "write+fsync+rename, " : "write, ") +
-                 std::to_string(threads == 0 ? everyCore() : threads) + " threads");
+  state.SetLabel(std::string(state.range(1) == 1 ? "write+fsync+rename+fsync folder, " : "write, ") +
+                 std::to_string(threads) + " threads");
 }
 
 void BM_Export(benchmark::State& state) {
@@ -108,12 +115,12 @@ void BM_Export(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(exportStimulusSet(design(), folder.path().string(), threads));
   }
-  state.SetLabel(std::to_string(threads == 0 ? everyCore() : threads) + " threads");
+  state.SetLabel(threads == 0 ? "4 threads per core" : std::to_string(threads) + " threads");
 }
 
-BENCHMARK(BM_Floor)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})
+BENCHMARK(BM_Floor)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1})->Args({8, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-// 1: one thread; 0: every core.
-BENCHMARK(BM_Export)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// One thread, two, and the export's own choice (0: four per core).
+BENCHMARK(BM_Export)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -59,7 +59,7 @@ std::vector<ManifestRow> exportStimulusSet(const Design& design, const std::stri
   for (const Condition& c : design.conditions) rows.push_back(rowOf(design, c));
   const std::filesystem::path dir(folder);
   std::filesystem::create_directories(dir);
-  forEachInParallel(rows.size(), threads, [&](std::size_t i) {
+  forEachInParallel(rows.size(), threads == 0 ? 4 * everyCore() : threads, [&](std::size_t i) {
     const std::vector<std::uint8_t> bytes = testImageFile(rows[i].parameters);
     rows[i].sha256 = sha256Hex(bytes);
     saveFile((dir / rows[i].file).string(), bytes);

@@ -33,7 +33,8 @@ struct ManifestRow {
 std::vector<std::uint8_t> testImageFile(const Parameters& parameters);
 
 // Writes the design's stimulus set into the folder, made if missing, the
-// conditions spread over `threads` threads (0: every core), and returns the
+// conditions spread over `threads` threads (0: four per core, since each
+// file's fsync waits on the disk while the cores could draw), and returns the
 // manifest's rows in the design's order. Each file, manifest.csv last, is
 // written through a temporary beside it and renamed into place when
 // complete, so a failure or a kill never leaves a half file under a final
