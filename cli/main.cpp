@@ -12,6 +12,7 @@
 #include "form_model.h"
 #include "options.h"
 #include "safe_file.h"
+#include "yabane_version.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
   }
   if (request.help) {
     cli::printHelp(std::cout);
+    return std::cout.flush() ? 0 : exitFileError;
+  }
+  if (request.version) {
+    std::cout << "yabane-render " << version << '\n';
     return std::cout.flush() ? 0 : exitFileError;
   }
 

@@ -75,6 +75,11 @@ Request parseArguments(std::span<const std::string> args) {
       request.help = true;
       continue;
     }
+    if (name == "version") {
+      if (inlineValue) throw UsageError("--version takes no argument");
+      request.version = true;
+      continue;
+    }
     // The next argument is the value whatever it looks like, so that negative
     // numbers ("--fin-angle -30") pass as texts.
     const auto value = [&]() -> std::string {
@@ -129,6 +134,7 @@ void printHelp(std::ostream& out) {
          "  -o, --output=FILE           write the test image\n"
          "      --comparison=FILE       write the comparison image\n"
          "  -h, --help                  show this help and exit\n"
+         "      --version               show the version and exit\n"
          "\n"
          "Exit status: 0 done, 1 a file could not be written, 2 a bad option or a\n"
          "parameter text that is not an integer (then no file is written).\n";

@@ -1,5 +1,5 @@
 // The command line of yabane-render: one option per parameter of the window,
-// the output files and --help.
+// the output files, --help and --version.
 #pragma once
 
 #include <array>
@@ -31,6 +31,7 @@ struct Request {
   std::optional<std::string> output;
   std::optional<std::string> comparison;
   bool help = false;
+  bool version = false;
 };
 
 // Reads the arguments after the program name. Throws UsageError.

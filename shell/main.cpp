@@ -3,6 +3,7 @@
 #include "extended.h"
 #include "form.h"
 #include "safe_file.h"
+#include "termination.h"
 
 int main(int argc, char** argv) {
   yabane::ignoreWriteSignals();
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   // touch the floating-point control word.
   yabane::ensureExtendedMode();
   TForm1 Form1;
+  yabane::closeOnTermination(Form1);
   Form1.show();
   return QApplication::exec();
 }

@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"kind_name", {"--kind", "sideways"}, 2, "'sideways'"},
         Rejected{"kind_index", {"--kind=4"}, 2, "'4'"},
         Rejected{"start_index", {"--comparison-start", "2"}, 2, "'2'"},
-        Rejected{"missing_argument", {"--fin-angle"}, 2, "'--fin-angle' needs an argument"}),
+        Rejected{"missing_argument", {"--fin-angle"}, 2, "'--fin-angle' needs an argument"},
+        Rejected{"version_argument", {"--version=1"}, 2, "--version takes no argument"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Render, FileErrorsExitWithOne) {
@@ -204,9 +205,19 @@ TEST_F(Render, HelpListsEveryOptionWithItsStartValue) {
     ASSERT_TRUE(lines.contains(option)) << option;
     EXPECT_NE(lines[option].find(start), std::string::npos) << lines[option];
   }
-  for (const std::string option : {"--output", "--comparison", "--help"}) {
+  for (const std::string option : {"--output", "--comparison", "--help", "--version"}) {
     EXPECT_TRUE(lines.contains(option)) << option;
   }
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+// The version set in the project's CMakeLists.txt; with --version nothing is
+// drawn or written, whatever else the command line asks.
+TEST_F(Render, VersionIsTheProjectsAndWritesNothing) {
+  const Outcome run = render({"-o", "test.bmp", "--version", "--shaft-length", "abc"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "yabane-render " YABANE_PROJECT_VERSION "\n");
+  EXPECT_EQ(run.err, "");
   EXPECT_TRUE(dir.entries().empty());
 }
 
