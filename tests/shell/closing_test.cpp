@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "bounded_exec.h"
 #include "form.h"
 #include "report_log.h"
 
@@ -45,11 +46,7 @@ class ClosingTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTimer::singleShot(0, &form, [&] { action(form); });
-    QTimer stuck;
-    stuck.setSingleShot(true);
-    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    stuck.start(10000);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(boundedExec(), 0);
     QVERIFY(!form.isVisible());
     QCOMPARE(reports.texts, QStringList());
   }

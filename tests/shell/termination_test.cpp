@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "bounded_exec.h"
 #include "form.h"
 #include "termination.h"
 
@@ -83,11 +84,7 @@ class TerminationTest : public QObject {
         ::raise(SIGTERM);
       }
     });
-    QTimer stuck;
-    stuck.setSingleShot(true);
-    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    stuck.start(10000);
-    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(boundedExec(), 0);
     QVERIFY(!form.isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
   }
