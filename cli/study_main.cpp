@@ -1,14 +1,18 @@
 // yabane-study: the headless half of a study: its trial plan, its stimulus
 // set and the verification of what was shown. One subcommand per file.
+#include <string>
+
 #include "extended.h"
 #include "safe_file.h"
 #include "study_command.h"
+#include "yabane_version.h"
 
 int main(int argc, char** argv) {
   yabane::ignoreWriteSignals();
   yabane::ensureExtendedMode();
   using namespace yabane::cli;
   CLI::App app{"Plans a study, exports its stimulus set and verifies its files.", "yabane-study"};
+  app.set_version_flag("--version", "yabane-study " + std::string(yabane::version));
   app.require_subcommand(1);
   app.footer("Exit status: 0 done, 1 a file could not be written or a verification failed,\n"
              "2 bad arguments or bad input (then nothing is written).");

@@ -183,5 +183,13 @@ TEST_F(StudyCli, InterruptedExportLeavesTheOldFilesAndNoPartialOne) {
   for (const auto& [name, bytes] : old) EXPECT_TRUE(readFile(dir / ("set/" + name)) == bytes) << name;
 }
 
+// The version set in the project's CMakeLists.txt, with no subcommand needed.
+TEST_F(StudyCli, VersionIsTheProjects) {
+  const Outcome outcome = run({"--version"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "yabane-study " YABANE_PROJECT_VERSION "\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
 }  // namespace
 }  // namespace yabane::study
