@@ -31,8 +31,9 @@ function(yabane_program target)
     set(write_sections ${CMAKE_COMMAND} -E true)
     set(include_sections "")
     if(arg_SUBCOMMANDS)
+      list(JOIN arg_SUBCOMMANDS "," subcommands)
       set(write_sections ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${CMAKE_COMMAND}
-          -DPROGRAM=$<TARGET_FILE:${target}> "-DSUBCOMMANDS=${arg_SUBCOMMANDS}"
+          -DPROGRAM=$<TARGET_FILE:${target}> -DSUBCOMMANDS=${subcommands}
           -DOUTPUT=${sections} -P ${YABANE_CMAKE_DIR}/subcommand_help.cmake)
       set(include_sections --include=${sections})
     endif()

@@ -1,7 +1,8 @@
-# cmake -DPROGRAM=... -DSUBCOMMANDS=a;b -DOUTPUT=... -P subcommand_help.cmake
+# cmake -DPROGRAM=... -DSUBCOMMANDS=a,b -DOUTPUT=... -P subcommand_help.cmake
 # Writes a help2man include file with one section per subcommand that holds
 # the subcommand's --help as it stands, line for line.
 set(include "")
+string(REPLACE "," ";" SUBCOMMANDS "${SUBCOMMANDS}")
 foreach(subcommand IN LISTS SUBCOMMANDS)
   execute_process(COMMAND ${PROGRAM} ${subcommand} --help
                   OUTPUT_VARIABLE help RESULT_VARIABLE status)
