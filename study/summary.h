@@ -1,0 +1,137 @@
+// The results of an adjustment study: for each observer and condition, the
+// point of subjective equality (PSE, the mean of the final lengths the
+// observer set) with its 95 % intervals and its constant error (CE = PSE -
+// the shaft's true length); and, when the data hold two observers or more,
+// a row per condition across observers, observer "ALL", computed from the
+// observers' PSEs so that every observer counts once, however many settings
+// each made.
+//
+// The rows across observers:
+//   n, pse_px, median_px, sd_px and both intervals: of the observers' PSEs;
+//   ce_px = pse_px - shaft length; ce_mm, ce_deg: the mean of the observers'
+//     values, where every observer has one;
+//   asc_mean_px, desc_mean_px: the mean of the observers' series means, over
+//     the observers who have settings in that series;
+//   series_diff_px: the mean of the observers' own differences (ascending
+//     minus descending), over the observers who have both series, and its
+//     interval Student's t interval of those differences: each observer is
+//     compared with themselves, as in a paired design;
+//   flags: the counts of all the observers' settings.
+//
+// Flags mark settings for a person to look at; none is ever left out of any
+// statistic. A setting is flagged when it lies outside ±50 % of the shaft
+// length (|final - shaft| > |shaft| / 2) or when the answer came faster than
+// 300 ms (rt_ms < 300). The flag text counts each kind, e.g.
+// "2 outside ±50 %; 1 faster than 300 ms", and is empty when nothing is
+// flagged.
+//
+// Order: conditions by figure kind, then fin angle, then shaft length, then
+// label; observers by name (byte order). So the table does not depend on the
+// order of the files or of the rows in them. By condition, each condition's
+// observers come together, its ALL row last; by observer, each observer's
+// conditions come together, and the ALL rows of every condition follow last.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data_file.h"
+#include "parameters.h"
+#include "statistics.h"
+
+namespace yabane::study {
+
+// The observer of the rows across observers; no observer may be called so.
+inline constexpr std::string_view allObservers = "ALL";
+
+enum class SummaryOrder { ByCondition, ByObserver };
+
+struct SummaryOptions {
+  std::size_t bootstrapResamples = 10'000;  // 0: no bootstrap intervals
+  // Each row's bootstrap draws from its own generator, seeded from this seed
+  // and the row's observer and condition: a row's interval does not change
+  // when other files are added to the summary.
+  std::uint64_t seed = 1;
+  SummaryOrder order = SummaryOrder::ByCondition;
+};
+
+// One condition as its data rows give it.
+struct SummaryCondition {
+  std::string label;
+  Parameters parameters;
+};
+
+// One final length that an observer set.
+struct Setting {
+  double px = 0;
+  bool outside = false;  // outside ±50 % of the shaft length
+  bool fast = false;     // answered faster than 300 ms
+};
+
+struct SummaryRow {
+  std::string observer;  // or allObservers
+  std::size_t condition = 0;  // in Summary::conditions
+  // An observer's settings in the order of the data; empty in an ALL row.
+  std::vector<Setting> settings;
+
+  std::size_t n = 0;  // settings, or observers in an ALL row
+  double psePx = 0, medianPx = 0;
+  std::optional<double> sdPx;
+  std::optional<Interval> ci, bootstrap;
+  double cePx = 0;
+  std::optional<double> cePct, ceMm, ceDeg;
+  std::optional<double> ascMeanPx, descMeanPx, seriesDiffPx;
+  std::optional<Interval> seriesCi;
+  std::size_t outside = 0, fast = 0;  // flagged settings of each kind
+
+  bool acrossObservers() const { return observer == allObservers; }
+};
+
+struct Summary {
+  SummaryOptions options;
+  std::vector<SummaryCondition> conditions;  // in table order
+  std::vector<std::string> observers;        // in table order, without ALL
+  std::vector<SummaryRow> rows;              // in table order
+
+  // The row of that observer (or ALL) and condition; none if there is none.
+  const SummaryRow* find(std::string_view observer, std::size_t condition) const;
+};
+
+// Rows that cannot be summarised together: an observer named ALL, one
+// condition label with different parameters, or the same trial of a session
+// twice (the same file given twice). The message names the session and trial.
+class SummaryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+Summary summarise(std::span<const DataRow> rows, const SummaryOptions& options = {});
+
+// The table: the identifying columns observer, condition, kind, fin_angle and
+// shaft_length, then the statistics.
+inline constexpr std::array<std::string_view, 23> summaryColumns = {
+    "observer", "condition", "kind", "fin_angle", "shaft_length",
+    "n", "pse_px", "median_px", "sd_px", "ci_low_px", "ci_high_px", "boot_low_px", "boot_high_px",
+    "ce_px", "ce_pct", "ce_mm", "ce_deg", "asc_mean_px", "desc_mean_px", "series_diff_px",
+    "series_ci_low_px", "series_ci_high_px", "flags",
+};
+
+// The text of summary.csv: the header, then a line per row. Numbers are in
+// the shortest form that reads back as the same double; a value that does
+// not exist (an interval of one value, ce_mm without a calibration) is empty.
+std::string summaryCsv(const Summary& summary);
+
+// The same table for a terminal: numbers to two decimals (ce_deg to three),
+// each column as wide as its widest cell, numbers on the right.
+std::string summaryText(const Summary& summary);
+
+// The flags column's text for these counts.
+std::string flagText(std::size_t outside, std::size_t fast);
+
+}  // namespace yabane::study

@@ -1,0 +1,382 @@
+#include "summary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "csv.h"
+#include "text_table.h"
+
+namespace yabane::study {
+namespace {
+
+constexpr double close = 1e-4;
+
+// Settings for one observer in one condition, built up a row at a time.
+class Rows {
+ public:
+  // A condition of the given kind, fin angle and shaft length.
+  Rows& condition(std::string label, std::int32_t kind = 0, std::int32_t finAngle = 30,
+                  std::int32_t shaft = 200) {
+    label_ = std::move(label);
+    parameters_ = Parameters();
+    parameters_[Parameter::Kind] = kind;
+    parameters_[Parameter::FinAngle] = finAngle;
+    parameters_[Parameter::ShaftLength] = shaft;
+    return *this;
+  }
+  Rows& observer(std::string name) {
+    observer_ = std::move(name);
+    return *this;
+  }
+  Rows& set(std::int32_t finalLength, Series series = Series::Ascending, std::int64_t rtMs = 2000) {
+    DataRow row;
+    row.observer = observer_;
+    row.session = observer_ + "_20261217T101500Z";
+    row.trial = std::int64_t(rows.size()) + 1;
+    row.condition = label_;
+    row.series = series;
+    row.parameters = parameters_;
+    row.finalLength = finalLength;
+    row.rtMs = rtMs;
+    row.pxPerMm = pxPerMm;
+    row.viewingDistanceMm = viewingDistanceMm;
+    completeDerived(row);
+    rows.push_back(row);
+    return *this;
+  }
+
+  Rows() { condition("A"); }
+
+  std::vector<DataRow> rows;
+  std::optional<double> pxPerMm, viewingDistanceMm;
+
+ private:
+  std::string observer_ = "P";
+  std::string label_ = "A";
+  Parameters parameters_;
+};
+
+constexpr Series up = Series::Ascending, down = Series::Descending;
+
+void expectInterval(const std::optional<Interval>& actual, std::optional<Interval> expected) {
+  ASSERT_EQ(actual.has_value(), expected.has_value());
+  if (!expected) return;
+  EXPECT_NEAR(actual->low, expected->low, close);
+  EXPECT_NEAR(actual->high, expected->high, close);
+}
+
+void expectValue(const std::optional<double>& actual, std::optional<double> expected) {
+  ASSERT_EQ(actual.has_value(), expected.has_value());
+  if (expected) {
+    EXPECT_NEAR(*actual, *expected, close);
+  }
+}
+
+TEST(Summary, HandWorkedDataSet) {
+  // One observer, shaft 200 px: ascending 198, 202; descending 204, 212,
+  // 212, 212.
+  //   n = 6, sum 1240, PSE = 206.666667; sorted 198 202 204 212 212 212,
+  //   median (204 + 212) / 2 = 208.
+  //   Deviations -8.667, -4.667, -2.667, 5.333 (three times): squares sum to
+  //   75.111 + 21.778 + 7.111 + 3 · 28.444 = 189.333; sd = √(189.333 / 5) =
+  //   6.153590; se = sd / √6 = 2.512192; t(0.975; 5) = 2.570582;
+  //   interval 206.666667 ± 6.457796.
+  //   CE = 6.666667 px = 3.333333 % of 200.
+  //   Series: ascending mean 200, descending 210, difference -10; Welch:
+  //   va = 8 / 2 = 4, vb = 16 / 4 = 4, ν = 64 / (16 / 1 + 16 / 3) = 3,
+  //   t(0.975; 3) = 3.182446, se = √8: -10 ± 9.001317.
+  Rows data;
+  data.set(198, up).set(212, down).set(202, up).set(204, down).set(212, down).set(212, down);
+  const Summary summary = summarise(data.rows);
+  ASSERT_EQ(summary.rows.size(), 1u);  // one observer: no ALL row
+  const SummaryRow& row = summary.rows[0];
+  EXPECT_EQ(row.observer, "P");
+  EXPECT_EQ(row.n, 6u);
+  EXPECT_NEAR(row.psePx, 206.666667, close);
+  EXPECT_NEAR(row.medianPx, 208, close);
+  expectValue(row.sdPx, 6.153590);
+  expectInterval(row.ci, Interval{200.208870, 213.124463});
+  EXPECT_NEAR(row.cePx, 6.666667, close);
+  expectValue(row.cePct, 3.333333);
+  expectValue(row.ascMeanPx, 200);
+  expectValue(row.descMeanPx, 210);
+  expectValue(row.seriesDiffPx, -10);
+  expectInterval(row.seriesCi, Interval{-19.001317, -0.998683});
+  // The bootstrap interval lies about the PSE, within the settings' range.
+  ASSERT_TRUE(row.bootstrap);
+  EXPECT_GT(row.bootstrap->low, 198);
+  EXPECT_LT(row.bootstrap->low, row.psePx);
+  EXPECT_GT(row.bootstrap->high, row.psePx);
+  EXPECT_LT(row.bootstrap->high, 212);
+  EXPECT_FALSE(row.ceMm);  // no calibration
+  EXPECT_FALSE(row.ceDeg);
+  EXPECT_EQ(flagText(row.outside, row.fast), "");
+}
+
+struct Expected {
+  std::string observer;
+  std::size_t n;
+  double pse, median;
+  std::optional<double> sd;
+  std::optional<Interval> ci;
+  std::optional<double> asc, desc, diff;
+  std::optional<Interval> seriesCi;
+};
+
+void expectRow(const Summary& summary, const Expected& e) {
+  SCOPED_TRACE(e.observer);
+  const SummaryRow* row = summary.find(e.observer, 0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->n, e.n);
+  EXPECT_NEAR(row->psePx, e.pse, close);
+  EXPECT_NEAR(row->medianPx, e.median, close);
+  expectValue(row->sdPx, e.sd);
+  expectInterval(row->ci, e.ci);
+  expectValue(row->ascMeanPx, e.asc);
+  expectValue(row->descMeanPx, e.desc);
+  expectValue(row->seriesDiffPx, e.diff);
+  expectInterval(row->seriesCi, e.seriesCi);
+}
+
+TEST(Summary, HandWorkedCases) {
+  const auto none = std::nullopt;
+  struct Case {
+    std::string name;
+    Rows data;
+    std::vector<Expected> rows;
+  };
+  std::vector<Case> cases;
+
+  // One setting: no spread and no interval of any kind.
+  cases.push_back({"n = 1", Rows().set(203, down), {{"P", 1, 203, 203, none, none, none, 203, none, none}}});
+  EXPECT_FALSE(summarise(cases.back().data.rows).rows[0].bootstrap);
+
+  // Ascending only: 196 and 204; sd = √32 = 5.656854, se = 4,
+  // t(0.975; 1) = 12.706205: 200 ± 50.824819. No descending series, so no
+  // difference.
+  cases.push_back({"ascending only",
+                   Rows().set(196, up).set(204, up),
+                   {{"P", 2, 200, 200, 5.656854, Interval{149.175181, 250.824819}, 200, none, none, none}}});
+
+  // Two observers of unequal counts. P: 196 (ascending), 204 (descending),
+  // PSE 200 as above, series difference -8 (one setting each: no Welch
+  // interval). Q: 205 and 215 ascending, 210 descending: PSE 210, sd 5,
+  // se = 5 / √3 = 2.886751, t(0.975; 2) = 4.302653: 210 ± 12.420689;
+  // ascending 210, descending 210, difference 0.
+  // ALL, from the PSEs 200 and 210 (not the pooled mean of five settings,
+  // 206): PSE 205, sd = √50 = 7.071068, se = 5, 205 ± 63.531024;
+  // ascending (196 + 210) / 2 = 203, descending (204 + 210) / 2 = 207;
+  // difference mean(-8, 0) = -4, its t interval: sd √32, se 4,
+  // -4 ± 50.824819.
+  Rows two;
+  two.set(196, up).set(204, down).observer("Q").set(205, up).set(210, down).set(215, up);
+  cases.push_back({"two observers",
+                   two,
+                   {{"P", 2, 200, 200, 5.656854, Interval{149.175181, 250.824819}, 196, 204, -8, none},
+                    {"Q", 3, 210, 210, 5, Interval{197.579311, 222.420689}, 210, 210, 0, none},
+                    {"ALL", 2, 205, 205, 7.071068, Interval{141.468976, 268.531024}, 203, 207, -4,
+                     Interval{-54.824819, 46.824819}}}});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Summary summary = summarise(c.data.rows);
+    EXPECT_EQ(summary.rows.size(), c.rows.size());
+    for (const Expected& e : c.rows) expectRow(summary, e);
+  }
+}
+
+TEST(Summary, FlagsCountButNeverRemove) {
+  // Shaft 200: ±50 % is 100..300, both ends inside; 99 and 301 are outside.
+  // An answer of 299 ms is fast, 300 ms is not.
+  Rows data;
+  data.set(100).set(300, up, 299).set(99).set(301, down, 300);
+  const SummaryRow row = summarise(data.rows).rows[0];
+  EXPECT_EQ(row.outside, 2u);
+  EXPECT_EQ(row.fast, 1u);
+  EXPECT_EQ(row.n, 4u);
+  EXPECT_NEAR(row.psePx, 200, close);  // (100 + 300 + 99 + 301) / 4: every setting counted
+  const std::vector<bool> outside = {false, false, true, true};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(row.settings[i].outside, outside[i]) << i;
+  EXPECT_TRUE(row.settings[1].fast);
+
+  EXPECT_EQ(flagText(2, 1), "2 outside ±50 %; 1 faster than 300 ms");
+  EXPECT_EQ(flagText(0, 3), "3 faster than 300 ms");
+  EXPECT_EQ(flagText(1, 0), "1 outside ±50 %");
+  // Across observers, the counts of all of them.
+  data.observer("Q").set(400, up, 10);
+  const Summary summary = summarise(data.rows);
+  EXPECT_EQ(summary.find("ALL", 0)->outside, 3u);
+  EXPECT_EQ(summary.find("ALL", 0)->fast, 2u);
+}
+
+TEST(Summary, CalibratedErrorsInMillimetresAndDegrees) {
+  // 4 px per mm, 500 mm away, shaft 200 px = 50 mm. Settings 216 and 224
+  // px: errors 16 and 24 px = 4 and 6 mm, CE 20 px = 5 mm. In degrees, each
+  // setting's angle minus the shaft's, 2 atan(size / 1000) in degrees:
+  // shaft 5.724810°, 54 mm 6.181940°, 56 mm 6.410432°; errors 0.457130° and
+  // 0.685621°, mean 0.571375°.
+  Rows data;
+  data.pxPerMm = 4;
+  data.viewingDistanceMm = 500;
+  data.set(216).set(224);
+  const SummaryRow row = summarise(data.rows).rows[0];
+  expectValue(row.ceMm, 5);
+  expectValue(row.ceDeg, 0.571375);
+
+  // A calibration without a distance gives millimetres only; a setting
+  // without a calibration leaves both out.
+  data.viewingDistanceMm.reset();
+  data.set(220);
+  EXPECT_FALSE(summarise(data.rows).rows[0].ceDeg);
+  data.pxPerMm.reset();
+  data.set(220);
+  EXPECT_FALSE(summarise(data.rows).rows[0].ceMm);
+}
+
+// Two observers, three conditions given in no particular order.
+Rows threeConditions() {
+  Rows data;
+  for (const std::string observer : {"R", "P"}) {
+    data.observer(observer);
+    data.condition("外向 45", 1, 45).set(190).set(194);
+    data.condition("内向 15", 0, 15).set(210).set(214);
+    data.condition("外向 15", 1, 15).set(195).set(199);
+  }
+  return data;
+}
+
+std::vector<std::string> order(const Summary& summary) {
+  std::vector<std::string> names;
+  for (const SummaryRow& row : summary.rows)
+    names.push_back(row.observer + " " + summary.conditions[row.condition].label);
+  return names;
+}
+
+TEST(Summary, RowOrderByConditionAndByObserver) {
+  const Rows data = threeConditions();
+  // Conditions by kind, then fin angle; observers by name.
+  const Summary byCondition = summarise(data.rows);
+  EXPECT_EQ(order(byCondition), (std::vector<std::string>{
+                                    "P 内向 15", "R 内向 15", "ALL 内向 15",
+                                    "P 外向 15", "R 外向 15", "ALL 外向 15",
+                                    "P 外向 45", "R 外向 45", "ALL 外向 45"}));
+  const Summary byObserver = summarise(data.rows, {.order = SummaryOrder::ByObserver});
+  EXPECT_EQ(order(byObserver), (std::vector<std::string>{
+                                   "P 内向 15", "P 外向 15", "P 外向 45",
+                                   "R 内向 15", "R 外向 15", "R 外向 45",
+                                   "ALL 内向 15", "ALL 外向 15", "ALL 外向 45"}));
+  // The same numbers either way, and whatever the order of the rows read.
+  std::vector<DataRow> reversed(data.rows.rbegin(), data.rows.rend());
+  EXPECT_EQ(summaryCsv(summarise(reversed)), summaryCsv(byCondition));
+  EXPECT_EQ(byObserver.find("R", 2)->bootstrap, byCondition.find("R", 2)->bootstrap);
+}
+
+TEST(Summary, BootstrapFollowsTheSeedOnly) {
+  // Eight settings for P and 40 resamples, so that the interval's ends (the
+  // smallest and largest of 40 resampled means) depend on every draw.
+  Rows data;
+  for (const std::int32_t px : {190, 197, 201, 204, 206, 211, 215, 222}) data.set(px);
+  data.observer("Q").set(205).set(209).set(214);
+  const SummaryOptions seven{.bootstrapResamples = 40, .seed = 7};
+  const Summary one = summarise(data.rows, seven);
+  EXPECT_EQ(summaryCsv(summarise(data.rows, seven)), summaryCsv(one));
+  EXPECT_NE(summarise(data.rows, {.bootstrapResamples = 40, .seed = 8}).find("P", 0)->bootstrap,
+            one.find("P", 0)->bootstrap);
+  // The rows in another order (files given the other way round): each
+  // observer's settings are taken in the order of session and trial.
+  std::vector<DataRow> reversed(data.rows.rbegin(), data.rows.rend());
+  EXPECT_EQ(summaryCsv(summarise(reversed, seven)), summaryCsv(one));
+  // An observer's interval stays when another observer's data are left out.
+  std::vector<DataRow> onlyP(data.rows.begin(), data.rows.begin() + 8);
+  EXPECT_EQ(summarise(onlyP, seven).find("P", 0)->bootstrap, one.find("P", 0)->bootstrap);
+  // No resamples, no bootstrap.
+  EXPECT_FALSE(summarise(data.rows, {.bootstrapResamples = 0}).find("P", 0)->bootstrap);
+}
+
+TEST(Summary, RowsThatCannotBeSummarisedTogether) {
+  struct Case {
+    std::string name;
+    std::function<void(std::vector<DataRow>&)> change;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"an observer named ALL", [](auto& rows) { rows[1].observer = "ALL"; },
+       "session 'P_20261217T101500Z' trial 2: the observer name 'ALL' is kept for the rows across "
+       "observers"},
+      {"a trial twice", [](auto& rows) { rows.push_back(rows[0]); },
+       "session 'P_20261217T101500Z' trial 1 appears twice (the same data file given twice?)"},
+      {"a condition with two shaft lengths", [](auto& rows) { rows[1].parameters[Parameter::ShaftLength] = 201; },
+       "session 'P_20261217T101500Z' trial 2: condition 'A' has other parameters than in session "
+       "'P_20261217T101500Z' trial 1"},
+  };
+  for (const Case& c : cases) {
+    Rows data;
+    data.set(200).set(201);
+    c.change(data.rows);
+    try {
+      summarise(data.rows);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const SummaryError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+    }
+  }
+}
+
+TEST(Summary, CsvColumnsAndEmptyCells) {
+  Rows data;
+  data.condition("内向, 30°").set(203, down);
+  const auto records = readCsv(summaryCsv(summarise(data.rows)));
+  ASSERT_EQ(records.size(), 2u);
+  const std::vector<std::string> header = {
+      "observer", "condition", "kind", "fin_angle", "shaft_length", "n", "pse_px", "median_px", "sd_px",
+      "ci_low_px", "ci_high_px", "boot_low_px", "boot_high_px", "ce_px", "ce_pct", "ce_mm", "ce_deg",
+      "asc_mean_px", "desc_mean_px", "series_diff_px", "series_ci_low_px", "series_ci_high_px", "flags"};
+  EXPECT_EQ(records[0].fields, header);
+  // One setting of 203 against 200: the spread and every interval empty,
+  // the error 3 px = 1.5 %; no calibration; only a descending series.
+  const std::vector<std::string> row = {"P", "内向, 30°", "0", "30", "200", "1", "203", "203", "",
+                                        "", "", "", "", "3", "1.5", "", "",
+                                        "", "203", "", "", "", ""};
+  EXPECT_EQ(records[1].fields, row);
+}
+
+TEST(Summary, TerminalTableAlignsJapaneseLabels) {
+  Rows data;
+  data.condition("内向", 0, 15).set(201).set(204).condition("wide", 0, 30).set(199).set(215, up, 100);
+  const std::string text = summaryText(summarise(data.rows));
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  // "内向" takes four columns, like "wide": the PSE column ends at the same
+  // place on screen in every line, and its numbers have two decimals.
+  const auto endOf = [](const std::string& line, const std::string& cell) {
+    return displayWidth(line.substr(0, line.find(cell) + cell.size()));
+  };
+  EXPECT_EQ(endOf(lines[1], "202.50"), endOf(lines[0], "pse_px"));
+  EXPECT_EQ(endOf(lines[2], "207.00"), endOf(lines[0], "pse_px"));
+  EXPECT_EQ(endOf(lines[1], "内向"), endOf(lines[2], "wide"));
+  EXPECT_NE(lines[2].find("1 faster than 300 ms"), std::string::npos);
+}
+
+TEST(Summary, DisplayWidth) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+  };
+  for (const auto& [text, width] : {Case{"", 0}, Case{"abc", 3}, Case{"内向 30°", 8}, Case{"ｱｲ", 2},
+                                    Case{"ＡＢ", 4}, Case{"か\u3099", 2}, Case{"e\u0301", 1}, Case{"\xff", 1}}) {
+    EXPECT_EQ(displayWidth(text), width) << text;
+  }
+}
+
+}  // namespace
+}  // namespace yabane::study
