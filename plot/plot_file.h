@@ -1,0 +1,26 @@
+// The plot of a summary as the bytes of a file: SVG, PNG or PDF, chosen by
+// the file name's extension, each drawn by drawSummaryPlot at
+// summaryPlotSize: the PNG at two pixels per unit, sharp in print; the PDF
+// at 96 units to the inch on a page of the plot's size. Writing the bytes to
+// disk is the caller's (a temporary file renamed into place).
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+#include <string_view>
+
+#include "summary.h"
+
+namespace yabane::plot {
+
+enum class PlotFormat { Svg, Png, Pdf };
+
+// Pixels of the PNG per unit of summaryPlotSize.
+inline constexpr int pngScale = 2;
+
+// The format of a name ending in .svg, .png or .pdf, in any case.
+std::optional<PlotFormat> plotFormatOf(std::string_view fileName);
+
+QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format);
+
+}  // namespace yabane::plot

@@ -1,0 +1,320 @@
+#include "summary_plot.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace yabane::plot {
+namespace {
+
+using study::Parameter;
+using study::Summary;
+using study::SummaryRow;
+
+// Margins about the plotting area of a panel, in pixels.
+constexpr double leftMargin = 84, rightMargin = 190, topMargin = 40, bottomMargin = 64;
+constexpr double slotWidth = 90, groupGap = 40, panelHeight = 420, minimumPlotWidth = 420;
+
+const QColor dotColour(60, 60, 60, 110);
+const QColor flaggedColour(214, 39, 40, 190);
+const QColor gridColour(225, 225, 225);
+
+QFont plotFont(int pixelSize, bool bold = false) {
+  QFont font;
+  font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+
+QString kindName(std::int32_t kind) {
+  static const QStringList names = {QStringLiteral("内向図形のみ"), QStringLiteral("外向図形のみ"),
+                                    QStringLiteral("2つ上下に"), QStringLiteral("ブレンターノ型")};
+  return kind >= 0 && kind < names.size() ? names[kind] : QStringLiteral("種類 %1").arg(kind);
+}
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// Conditions of one figure kind, next to each other in the summary's order.
+struct Group {
+  std::size_t first, count;
+  bool byAngle;  // labelled by fin angle: two or more conditions, angles all different
+};
+
+std::vector<Group> groupsOf(const Summary& summary) {
+  std::vector<Group> groups;
+  const auto& conditions = summary.conditions;
+  for (std::size_t i = 0; i < conditions.size();) {
+    const std::int32_t kind = conditions[i].parameters[Parameter::Kind];
+    std::size_t end = i;
+    std::set<std::int32_t> angles;
+    while (end < conditions.size() && conditions[end].parameters[Parameter::Kind] == kind)
+      angles.insert(conditions[end++].parameters[Parameter::FinAngle]);
+    groups.push_back({i, end - i, end - i > 1 && angles.size() == end - i});
+    i = end;
+  }
+  return groups;
+}
+
+// One panel: whose settings are its dots and whose row gives its PSE marks.
+struct Panel {
+  QString title;
+  std::vector<std::string> observers;
+  std::string markObserver;
+};
+
+std::vector<Panel> panelsOf(const Summary& summary) {
+  const auto& observers = summary.observers;
+  if (summary.options.order == study::SummaryOrder::ByObserver) {
+    std::vector<Panel> panels;
+    for (const std::string& o : observers) panels.push_back({QStringLiteral("観察者 ") + text(o), {o}, o});
+    return panels;
+  }
+  if (observers.size() == 1) return {{QStringLiteral("観察者 ") + text(observers[0]), observers, observers[0]}};
+  return {{QStringLiteral("全観察者（%1 人）: PSE は各観察者の PSE の平均").arg(observers.size()), observers,
+           std::string(study::allObservers)}};
+}
+
+// The vertical scale, shared by every panel: round steps of 1, 2 or 5
+// times a power of ten, about five of them.
+struct Scale {
+  double low, high, step;
+};
+
+Scale scaleOf(const Summary& summary) {
+  double low = INFINITY, high = -INFINITY;
+  const auto take = [&](double v) {
+    low = std::min(low, v);
+    high = std::max(high, v);
+  };
+  for (const auto& c : summary.conditions) take(c.parameters[Parameter::ShaftLength]);
+  for (const SummaryRow& row : summary.rows) {
+    take(row.psePx);
+    if (row.ci) take(row.ci->low), take(row.ci->high);
+    for (const study::Setting& s : row.settings) take(s.px);
+  }
+  const double pad = std::max((high - low) * 0.05, 1.0);
+  low -= pad;
+  high += pad;
+  const double raw = (high - low) / 5, magnitude = std::pow(10, std::floor(std::log10(raw)));
+  const double f = raw / magnitude;
+  const double step = (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * magnitude;
+  return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+}
+
+// Places on the page of one panel.
+class PanelGeometry {
+ public:
+  PanelGeometry(const QRectF& panel, const Scale& scale, const std::vector<Group>& groups)
+      : plot_(panel.adjusted(leftMargin, topMargin, -rightMargin, -bottomMargin)), scale_(scale) {
+    std::size_t columns = 0;
+    for (const Group& g : groups) columns += g.count;
+    slot_ = plot_.width() / (double(columns) + double(groups.size() - 1) * groupGap / slotWidth);
+    for (std::size_t g = 0; g < groups.size(); ++g)
+      for (std::size_t i = 0; i < groups[g].count; ++i) left_.push_back(double(left_.size()) * slot_ + double(g) * gap());
+  }
+
+  const QRectF& plot() const { return plot_; }
+  double slot() const { return slot_; }
+  double gap() const { return slot_ * groupGap / slotWidth; }
+  double left(std::size_t condition) const { return plot_.left() + left_[condition]; }
+  double centre(std::size_t condition) const { return left(condition) + slot_ / 2; }
+  double y(double value) const {
+    return plot_.bottom() - (value - scale_.low) / (scale_.high - scale_.low) * plot_.height();
+  }
+
+ private:
+  QRectF plot_;
+  Scale scale_;
+  double slot_;
+  std::vector<double> left_;
+};
+
+double jitter(std::size_t i) { return std::fmod(0.5 + double(i) * 0.6180339887498949, 1.0) - 0.5; }
+
+void drawAxes(QPainter& p, const PanelGeometry& g, const Scale& scale) {
+  const QRectF& plot = g.plot();
+  p.setFont(plotFont(12));
+  const QFontMetricsF metrics(p.font());
+  for (double v = scale.low; v <= scale.high + scale.step / 2; v += scale.step) {
+    const double y = g.y(v);
+    p.setPen(QPen(gridColour, 1));
+    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    p.setPen(Qt::black);
+    p.drawLine(QPointF(plot.left() - 5, y), QPointF(plot.left(), y));
+    const QString label = QString::number(v, 'g', 10);
+    p.drawText(QPointF(plot.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1), label);
+  }
+  p.setPen(QPen(Qt::black, 1));
+  p.drawLine(plot.bottomLeft(), plot.topLeft());
+  p.drawLine(plot.bottomLeft(), plot.bottomRight());
+  p.save();
+  p.translate(plot.left() - 62, plot.center().y());
+  p.rotate(-90);
+  p.setFont(plotFont(13));
+  const QString title = QStringLiteral("比較刺激の長さ（px）");
+  p.drawText(QPointF(-QFontMetricsF(p.font()).horizontalAdvance(title) / 2, 0), title);
+  p.restore();
+}
+
+void drawConditionLabels(QPainter& p, const PanelGeometry& g, const Summary& summary,
+                         const std::vector<Group>& groups) {
+  const QRectF& plot = g.plot();
+  const double tickRow = plot.bottom() + 6, groupRow = plot.bottom() + 30;
+  p.setPen(Qt::black);
+  for (std::size_t n = 0; n < groups.size(); ++n) {
+    const Group& group = groups[n];
+    p.setFont(plotFont(12));
+    for (std::size_t c = group.first; c < group.first + group.count; ++c) {
+      const auto& condition = summary.conditions[c];
+      const QString label = group.byAngle ? QStringLiteral("%1°").arg(condition.parameters[Parameter::FinAngle])
+                                          : text(condition.label);
+      const QRectF cell(g.left(c), tickRow, g.slot(), 20);
+      p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop,
+                 QFontMetricsF(p.font()).elidedText(label, Qt::ElideRight, g.slot() - 4));
+    }
+    const double from = g.left(group.first), to = g.left(group.first + group.count - 1) + g.slot();
+    p.setFont(plotFont(13, true));
+    p.drawText(QRectF(from, groupRow, to - from, 22), Qt::AlignHCenter | Qt::AlignTop,
+               QFontMetricsF(p.font()).elidedText(kindName(summary.conditions[group.first].parameters[Parameter::Kind]),
+                                                  Qt::ElideRight, to - from + g.gap()));
+    if (n + 1 < groups.size()) {
+      p.setPen(QPen(gridColour, 1));
+      const double x = to + g.gap() / 2;
+      p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+      p.setPen(Qt::black);
+    }
+  }
+  if (std::ranges::any_of(groups, &Group::byAngle)) {
+    p.setFont(plotFont(12));
+    const QString caption = QStringLiteral("矢羽の角度");
+    p.drawText(QPointF(plot.left() - 8 - QFontMetricsF(p.font()).horizontalAdvance(caption),
+                       tickRow + QFontMetricsF(p.font()).ascent()),
+               caption);
+  }
+}
+
+void drawDot(QPainter& p, QPointF at, bool flagged) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(flagged ? flaggedColour : dotColour);
+  p.drawEllipse(at, 3.5, 3.5);
+}
+
+// The interval as a bar with caps from `barTop` to `barBottom`, then the
+// PSE's square at `y` over it; all in page coordinates.
+void drawPse(QPainter& p, double x, double capWidth, double y, std::optional<std::pair<double, double>> bar) {
+  if (bar) {
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(QPointF(x, bar->first), QPointF(x, bar->second));
+    for (const double end : {bar->first, bar->second})
+      p.drawLine(QPointF(x - capWidth / 2, end), QPointF(x + capWidth / 2, end));
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgb(pseColour));
+  p.drawRect(QRectF(x - 6, y - 6, 12, 12));
+}
+
+void drawShaftLine(QPainter& p, double from, double to, double y) {
+  p.setPen(QPen(QColor::fromRgb(shaftLineColour), 2, Qt::SolidLine, Qt::FlatCap));
+  p.drawLine(QPointF(from, y), QPointF(to, y));
+}
+
+void drawConditions(QPainter& p, const PanelGeometry& g, const Summary& summary, const Panel& panel) {
+  const double spread = std::min(g.slot() * 0.6, 80.0);
+  for (std::size_t c = 0; c < summary.conditions.size(); ++c) {
+    const double centre = g.centre(c);
+    drawShaftLine(p, g.left(c) + g.slot() * 0.05, g.left(c) + g.slot() * 0.95,
+                  g.y(summary.conditions[c].parameters[Parameter::ShaftLength]));
+    std::size_t i = 0;
+    for (const std::string& observer : panel.observers) {
+      const SummaryRow* row = summary.find(observer, c);
+      if (!row) continue;
+      for (const study::Setting& s : row->settings)
+        drawDot(p, QPointF(centre + jitter(i++) * spread, g.y(s.px)), s.outside || s.fast);
+    }
+    const SummaryRow* mark = summary.find(panel.markObserver, c);
+    if (!mark) continue;
+    std::optional<std::pair<double, double>> bar;
+    if (mark->ci) bar.emplace(g.y(mark->ci->high), g.y(mark->ci->low));
+    drawPse(p, centre, std::min(g.slot() * 0.3, 24.0), g.y(mark->psePx), bar);
+  }
+}
+
+void drawLegend(QPainter& p, const PanelGeometry& g, bool anyFlagged) {
+  const double x = g.plot().right() + 24;
+  double y = g.plot().top() + 10;
+  p.setFont(plotFont(12));
+  const double ascent = QFontMetricsF(p.font()).ascent();
+  const auto entry = [&](const QString& label) {
+    p.setPen(Qt::black);
+    p.drawText(QPointF(x + 26, y + ascent / 2 - 1), label);
+    y += 28;
+  };
+  drawDot(p, QPointF(x + 8, y), false);
+  entry(QStringLiteral("設定値"));
+  if (anyFlagged) {
+    drawDot(p, QPointF(x + 8, y), true);
+    entry(QStringLiteral("要確認の設定値"));
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(QPointF(x + 26, y - 12 + ascent / 2), QStringLiteral("長さが ±50 % の外か"));
+    p.drawText(QPointF(x + 26, y + 4 + ascent / 2), QStringLiteral("300 ms 未満の回答"));
+    y += 28;
+  }
+  drawPse(p, x + 8, 12, y, std::pair(y - 10, y + 10));
+  entry(QStringLiteral("PSE と 95 % 信頼区間"));
+  drawShaftLine(p, x, x + 16, y);
+  entry(QStringLiteral("主線の長さ"));
+}
+
+void drawPanel(QPainter& p, const QRectF& area, const Summary& summary, const Panel& panel, const Scale& scale,
+               const std::vector<Group>& groups, bool legend) {
+  const PanelGeometry g(area, scale, groups);
+  p.setPen(Qt::black);
+  p.setFont(plotFont(15, true));
+  p.drawText(QPointF(g.plot().left(), area.top() + 24), panel.title);
+  drawAxes(p, g, scale);
+  drawConditionLabels(p, g, summary, groups);
+  drawConditions(p, g, summary, panel);
+  if (legend) {
+    const bool anyFlagged = std::ranges::any_of(summary.rows, [](const SummaryRow& r) { return r.outside + r.fast > 0; });
+    drawLegend(p, g, anyFlagged);
+  }
+}
+
+}  // namespace
+
+QSize summaryPlotSize(const Summary& summary) {
+  const auto groups = groupsOf(summary);
+  const double plotWidth = double(summary.conditions.size()) * slotWidth +
+                           double(std::max<std::size_t>(groups.size(), 1) - 1) * groupGap;
+  const double width = leftMargin + rightMargin + std::max(plotWidth, minimumPlotWidth);
+  return QSize(int(width), int(panelHeight * double(std::max<std::size_t>(panelsOf(summary).size(), 1))));
+}
+
+void drawSummaryPlot(QPainter& painter, const QRectF& area, const Summary& summary) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillRect(area, Qt::white);
+  const auto panels = panelsOf(summary);
+  if (summary.rows.empty() || panels.empty()) {
+    painter.setFont(plotFont(15));
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignCenter, QStringLiteral("設定値がありません"));
+    painter.restore();
+    return;
+  }
+  const Scale scale = scaleOf(summary);
+  const auto groups = groupsOf(summary);
+  const double height = area.height() / double(panels.size());
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    const QRectF panel(area.left(), area.top() + double(i) * height, area.width(), height);
+    drawPanel(painter, panel, summary, panels[i], scale, groups, i == 0);
+  }
+  painter.restore();
+}
+
+}  // namespace yabane::plot
