@@ -1,6 +1,5 @@
 // yabane-study plan DESIGN [--seed S]: the trial plan as CSV on stdout; the
 // seed and the count of trials per condition and series on stderr.
-#include <charconv>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,18 +10,6 @@
 #include "study_command.h"
 
 namespace yabane::cli {
-namespace {
-
-// Decimal digits only: CLI11 would take "-1" as 2^64 - 1.
-std::optional<std::uint64_t> parseSeed(const std::string& text) {
-  std::uint64_t seed = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return seed;
-}
-
-}  // namespace
-
 void addPlanCommand(CLI::App& app, int& status) {
   struct Options {
     std::string design;
@@ -37,8 +24,7 @@ void addPlanCommand(CLI::App& app, int& status) {
       std::optional<std::uint64_t> seedOption;
       if (options->seed) {
         seedOption = parseSeed(*options->seed);
-        if (!seedOption)
-          return fail(exitBadInput, "--seed: '" + *options->seed + "' is not a whole number from 0 to 18446744073709551615");
+        if (!seedOption) return fail(exitBadInput, badSeed(*options->seed));
       }
       const study::Design design = study::loadDesign(options->design);
       const char* source = seedOption ? "from --seed" : design.seed ? "from the design" : "drawn afresh";

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace yabane::cli {
@@ -15,6 +17,7 @@ inline constexpr int exitBadInput = 2;  // bad arguments or a bad input file; no
 void addPlanCommand(CLI::App& app, int& status);
 void addExportCommand(CLI::App& app, int& status);
 void addVerifyCommand(CLI::App& app, int& status);
+void addSummaryCommand(CLI::App& app, int& status);
 
 // Runs a subcommand's work and returns its exit status: the work's own, or
 // after a message on stderr, exitBadInput for an InputError and exitFailed
@@ -27,5 +30,10 @@ int fail(int status, const std::string& message);
 
 // Writes the text to standard output; false when that fails.
 bool writeOut(const std::string& text);
+
+// A --seed option's value: decimal digits only (CLI11 would take "-1" as
+// 2^64 - 1); nothing for any other text, which badSeed() describes.
+std::optional<std::uint64_t> parseSeed(const std::string& text);
+std::string badSeed(const std::string& text);
 
 }  // namespace yabane::cli

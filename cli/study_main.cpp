@@ -1,5 +1,6 @@
 // yabane-study: the headless half of a study: its trial plan, its stimulus
-// set and the verification of what was shown. One subcommand per file.
+// set, the verification of what was shown and the summary of the results.
+// One subcommand per file.
 #include <string>
 
 #include "extended.h"
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
   yabane::ignoreWriteSignals();
   yabane::ensureExtendedMode();
   using namespace yabane::cli;
-  CLI::App app{"Plans a study, exports its stimulus set and verifies its files.", "yabane-study"};
+  CLI::App app{"Plans a study, exports its stimulus set, verifies its files and summarises its results.",
+               "yabane-study"};
   app.set_version_flag("--version", "yabane-study " + std::string(yabane::version));
   app.require_subcommand(1);
   app.footer("Exit status: 0 done, 1 a file could not be written or a verification failed,\n"
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   addPlanCommand(app, status);
   addExportCommand(app, status);
   addVerifyCommand(app, status);
+  addSummaryCommand(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

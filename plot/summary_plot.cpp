@@ -223,6 +223,12 @@ void drawShaftLine(QPainter& p, double from, double to, double y) {
   p.drawLine(QPointF(from, y), QPointF(to, y));
 }
 
+// One observer's PSE beside the dots, in a panel across observers.
+void drawObserverPse(QPainter& p, double x, double y) {
+  p.setPen(QPen(QColor(50, 50, 50), 2, Qt::SolidLine, Qt::FlatCap));
+  p.drawLine(QPointF(x, y), QPointF(x + 12, y));
+}
+
 void drawConditions(QPainter& p, const PanelGeometry& g, const Summary& summary, const Panel& panel) {
   const double spread = std::min(g.slot() * 0.6, 80.0);
   for (std::size_t c = 0; c < summary.conditions.size(); ++c) {
@@ -238,13 +244,17 @@ void drawConditions(QPainter& p, const PanelGeometry& g, const Summary& summary,
     }
     const SummaryRow* mark = summary.find(panel.markObserver, c);
     if (!mark) continue;
+    if (mark->acrossObservers()) {
+      for (const std::string& observer : panel.observers)
+        if (const SummaryRow* row = summary.find(observer, c)) drawObserverPse(p, centre + spread / 2 + 4, g.y(row->psePx));
+    }
     std::optional<std::pair<double, double>> bar;
     if (mark->ci) bar.emplace(g.y(mark->ci->high), g.y(mark->ci->low));
     drawPse(p, centre, std::min(g.slot() * 0.3, 24.0), g.y(mark->psePx), bar);
   }
 }
 
-void drawLegend(QPainter& p, const PanelGeometry& g, bool anyFlagged) {
+void drawLegend(QPainter& p, const PanelGeometry& g, bool anyFlagged, bool observerPses) {
   const double x = g.plot().right() + 24;
   double y = g.plot().top() + 10;
   p.setFont(plotFont(12));
@@ -266,6 +276,10 @@ void drawLegend(QPainter& p, const PanelGeometry& g, bool anyFlagged) {
   }
   drawPse(p, x + 8, 12, y, std::pair(y - 10, y + 10));
   entry(QStringLiteral("PSE と 95 % 信頼区間"));
+  if (observerPses) {
+    drawObserverPse(p, x + 2, y);
+    entry(QStringLiteral("各観察者の PSE"));
+  }
   drawShaftLine(p, x, x + 16, y);
   entry(QStringLiteral("主線の長さ"));
 }
@@ -281,7 +295,7 @@ void drawPanel(QPainter& p, const QRectF& area, const Summary& summary, const Pa
   drawConditions(p, g, summary, panel);
   if (legend) {
     const bool anyFlagged = std::ranges::any_of(summary.rows, [](const SummaryRow& r) { return r.outside + r.fast > 0; });
-    drawLegend(p, g, anyFlagged);
+    drawLegend(p, g, anyFlagged, panel.markObserver == study::allObservers);
   }
 }
 

@@ -14,7 +14,8 @@
 //     another of the same value;
 //   - the PSE as a blue square with its 95 % t interval as a black bar: by
 //     condition, the ALL row's (the mean of the observers' PSEs) where there
-//     are two observers or more, else the one observer's; by observer, that
+//     are two observers or more, each observer's PSE then a short dark line
+//     right of the dots; else the one observer's; by observer, that
 //     observer's;
 //   - an orange line across the condition at the shaft's true length.
 // A legend stands to the right of the first panel. Texts are Japanese, in

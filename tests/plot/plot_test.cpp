@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "plot_file.h"
+#include "setting_rows.h"
 #include "summary_plot.h"
 
 using namespace yabane;
 using study::DataRow;
-using study::Parameter;
 
 namespace {
 
@@ -21,30 +21,11 @@ namespace {
 //   C, 45°, shaft 200: settings 235, 255 and 260, PSE 250, halfway between
 //   200 and 300.
 std::vector<DataRow> threeConditions() {
-  struct Condition {
-    const char* label;
-    std::int32_t angle, shaft;
-    std::vector<std::int32_t> settings;
-  };
-  const Condition conditions[] = {
-      {"C", 45, 200, {235, 255, 260}}, {"A", 15, 200, {190, 210}}, {"B", 30, 300, {290, 310}}};
-  std::vector<DataRow> rows;
-  for (const Condition& c : conditions) {
-    for (const std::int32_t px : c.settings) {
-      DataRow row;
-      row.observer = "P";
-      row.session = "P_20261217T101500Z";
-      row.trial = std::int64_t(rows.size()) + 1;
-      row.condition = c.label;
-      row.parameters[Parameter::Kind] = 0;
-      row.parameters[Parameter::FinAngle] = c.angle;
-      row.parameters[Parameter::ShaftLength] = c.shaft;
-      row.finalLength = px;
-      row.rtMs = 2000;
-      rows.push_back(row);
-    }
-  }
-  return rows;
+  study::testing::Rows rows;
+  rows.condition("C", 0, 45, 200).set(235).set(255).set(260);
+  rows.condition("A", 0, 15, 200).set(190).set(210);
+  rows.condition("B", 0, 30, 300).set(290).set(310);
+  return rows.rows;
 }
 
 struct Blob {

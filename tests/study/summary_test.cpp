@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "csv.h"
+#include "setting_rows.h"
 #include "text_table.h"
 
 namespace yabane::study {
@@ -16,50 +17,7 @@ namespace {
 
 constexpr double close = 1e-4;
 
-// Settings for one observer in one condition, built up a row at a time.
-class Rows {
- public:
-  // A condition of the given kind, fin angle and shaft length.
-  Rows& condition(std::string label, std::int32_t kind = 0, std::int32_t finAngle = 30,
-                  std::int32_t shaft = 200) {
-    label_ = std::move(label);
-    parameters_ = Parameters();
-    parameters_[Parameter::Kind] = kind;
-    parameters_[Parameter::FinAngle] = finAngle;
-    parameters_[Parameter::ShaftLength] = shaft;
-    return *this;
-  }
-  Rows& observer(std::string name) {
-    observer_ = std::move(name);
-    return *this;
-  }
-  Rows& set(std::int32_t finalLength, Series series = Series::Ascending, std::int64_t rtMs = 2000) {
-    DataRow row;
-    row.observer = observer_;
-    row.session = observer_ + "_20261217T101500Z";
-    row.trial = std::int64_t(rows.size()) + 1;
-    row.condition = label_;
-    row.series = series;
-    row.parameters = parameters_;
-    row.finalLength = finalLength;
-    row.rtMs = rtMs;
-    row.pxPerMm = pxPerMm;
-    row.viewingDistanceMm = viewingDistanceMm;
-    completeDerived(row);
-    rows.push_back(row);
-    return *this;
-  }
-
-  Rows() { condition("A"); }
-
-  std::vector<DataRow> rows;
-  std::optional<double> pxPerMm, viewingDistanceMm;
-
- private:
-  std::string observer_ = "P";
-  std::string label_ = "A";
-  Parameters parameters_;
-};
+using testing::Rows;
 
 constexpr Series up = Series::Ascending, down = Series::Descending;
 

@@ -1,0 +1,107 @@
+// yabane-study summary DATA.csv... [--out summary.csv] [--plot FILE]
+//   [--bootstrap N] [--seed S] [--by condition|observer]
+// The table of results on stdout, and as CSV and a plot where asked. Every
+// data file is read and checked before anything is written, so bad input
+// (exit 2) leaves no file behind; each file is written under a temporary
+// name and renamed into place.
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "data_file.h"
+#include "headless_gui.h"
+#include "input_error.h"
+#include "plot_file.h"
+#include "read_file.h"
+#include "safe_file.h"
+#include "study_command.h"
+#include "summary.h"
+
+namespace yabane::cli {
+namespace {
+
+struct Options {
+  std::vector<std::string> data;
+  std::string out;
+  std::string plot;
+  std::size_t bootstrap = study::SummaryOptions{}.bootstrapResamples;
+  std::optional<std::string> seed;
+  std::string by = "condition";
+};
+
+std::vector<study::DataRow> readAll(const std::vector<std::string>& files) {
+  std::vector<study::DataRow> rows;
+  for (const std::string& file : files) {
+    std::string text;
+    try {
+      text = study::readWholeFile(file);
+    } catch (const std::system_error& e) {
+      throw study::InputError(file, 0, "", "cannot be read: " + e.code().message());
+    }
+    const auto read = study::readDataFile(text, file);
+    rows.insert(rows.end(), read.begin(), read.end());
+  }
+  return rows;
+}
+
+void save(const std::string& path, const char* bytes, std::size_t size) {
+  saveFile(path, {reinterpret_cast<const std::uint8_t*>(bytes), size});
+}
+
+int summarise(const Options& options) {
+  study::SummaryOptions settings{.bootstrapResamples = options.bootstrap};
+  if (options.seed) {
+    const auto seed = parseSeed(*options.seed);
+    if (!seed) return fail(exitBadInput, badSeed(*options.seed));
+    settings.seed = *seed;
+  }
+  settings.order = options.by == "observer" ? study::SummaryOrder::ByObserver : study::SummaryOrder::ByCondition;
+  const auto format = plot::plotFormatOf(options.plot);
+  if (!options.plot.empty() && !format)
+    return fail(exitBadInput, "--plot: '" + options.plot + "' does not end in .svg, .png or .pdf");
+
+  const std::vector<study::DataRow> rows = readAll(options.data);
+  study::Summary summary;
+  try {
+    summary = study::summarise(rows, settings);
+  } catch (const study::SummaryError& e) {
+    return fail(exitBadInput, e.what());
+  }
+  std::cerr << rows.size() << " settings; " << summary.observers.size() << " observers; "
+            << summary.conditions.size() << " conditions; bootstrap of " << settings.bootstrapResamples
+            << " resamples, seed " << settings.seed << '\n';
+  if (!writeOut(study::summaryText(summary))) return fail(exitFailed, "cannot write to standard output");
+  if (!options.out.empty()) {
+    const std::string csv = study::summaryCsv(summary);
+    save(options.out, csv.data(), csv.size());
+  }
+  if (format) {
+    const plot::HeadlessGui gui;
+    const QByteArray bytes = plot::summaryPlotBytes(summary, *format);
+    save(options.plot, bytes.data(), std::size_t(bytes.size()));
+  }
+  return 0;
+}
+
+}  // namespace
+
+void addSummaryCommand(CLI::App& app, int& status) {
+  auto options = std::make_shared<Options>();
+  CLI::App* command = app.add_subcommand(
+      "summary", "Print each observer's PSE per condition with 95 % intervals; write them as CSV and a plot.");
+  command->add_option("DATA", options->data, "data files of observer sessions")->required();
+  command->add_option("--out", options->out, "write the table as CSV to this file");
+  command->add_option("--plot", options->plot, "write the plot to this file: .svg, .png or .pdf");
+  command->add_option("--bootstrap", options->bootstrap, "resamples of the bootstrap interval (0: none)")
+      ->capture_default_str()
+      ->check(CLI::Range(std::size_t{0}, std::size_t{1'000'000}));
+  command->add_option("--seed", options->seed,
+                      "seed of the bootstrap [" + std::to_string(study::SummaryOptions{}.seed) + "]");
+  command->add_option("--by", options->by, "rows and panels by condition or by observer")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"condition", "observer"}));
+  command->callback([options, &status] { status = runCommand([&] { return summarise(*options); }); });
+}
+
+}  // namespace yabane::cli

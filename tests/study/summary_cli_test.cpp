@@ -1,0 +1,162 @@
+// Runs the built yabane-study summary as a script would, on data files
+// written in a test directory.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "csv.h"
+#include "program.h"
+#include "setting_rows.h"
+#include "summary.h"
+
+namespace yabane::study {
+namespace {
+
+using testing_io::Outcome;
+using testing_io::TempDir;
+
+std::string text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+class SummaryCli : public ::testing::Test {
+ protected:
+  // Condition A: P 196 ascending, 204 descending; Q 205 and 215 ascending,
+  // 210 descending; PSEs 200 and 210, and across them 205 (see
+  // summary_test). Condition B, after A by its fin angle: P 190, Q 220.
+  void SetUp() override {
+    data.set(196).set(204, Series::Descending).condition("B", 0, 45).set(190);
+    data.observer("Q").condition("A").set(205).set(210, Series::Descending).set(215);
+    data.condition("B", 0, 45).set(220);
+    write("p.csv", data.file("P"));
+    write("q.csv", data.file("Q"));
+  }
+
+  Outcome run(std::vector<std::string> args) {
+    args.insert(args.begin(), {YABANE_STUDY, "summary"});
+    return testing_io::runProgram(args, dir.path());
+  }
+
+  void write(const std::string& name, const std::string& content) {
+    testing_io::writeFile(dir / name, {content.begin(), content.end()});
+  }
+
+  std::string read(const std::string& name) const { return text(testing_io::readFile(dir / name)); }
+
+  testing::Rows data;
+  TempDir dir;
+};
+
+TEST_F(SummaryCli, PrintsTheTableAndWritesCsvAndPlot) {
+  const Outcome outcome = run({"p.csv", "q.csv", "--out", "summary.csv", "--plot", "plot.png"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const Summary expected = summarise(data.rows);
+  EXPECT_EQ(outcome.out, summaryText(expected));
+  // (Qt may add a line of its own about the environment.)
+  EXPECT_TRUE(outcome.err.starts_with("7 settings; 2 observers; 2 conditions; bootstrap of 10000 resamples, seed 1\n"))
+      << outcome.err;
+  EXPECT_EQ(read("summary.csv"), summaryCsv(expected));
+  // The hand-worked row across observers: n 2, PSE 205, CE 5 px = 2.5 %.
+  const auto records = readCsv(read("summary.csv"));
+  ASSERT_EQ(records.size(), 7u);
+  const auto& all = records[3].fields;
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 7),
+            (std::vector<std::string>{"ALL", "A", "0", "30", "200", "2", "205"}));
+  EXPECT_EQ(all[13], "5");
+  EXPECT_EQ(all[14], "2.5");
+  EXPECT_TRUE(read("plot.png").starts_with("\x89PNG\r\n\x1a\n"));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"p.csv", "q.csv", "summary.csv", "plot.png"}));
+}
+
+TEST_F(SummaryCli, PlotInEachFormatWithoutADisplay) {
+  // No platform named and no display: the plot is drawn offscreen.
+  const char* platform = getenv("QT_QPA_PLATFORM");
+  const std::string saved = platform ? platform : "";
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const std::pair<std::string, std::string> cases[] = {
+      {"plot.svg", "<?xml"}, {"plot.PDF", "%PDF-"}, {"結果.png", "\x89PNG"}};
+  for (const auto& [name, start] : cases) {
+    const Outcome outcome = run({"p.csv", "q.csv", "--plot", name});
+    EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
+    EXPECT_TRUE(read(name).starts_with(start)) << name;
+  }
+  EXPECT_NE(read("plot.svg").find("</svg>"), std::string::npos);
+  if (platform) setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+}
+
+TEST_F(SummaryCli, OptionsChangeOrderSeedAndResamples) {
+  const Outcome byCondition = run({"p.csv", "q.csv"});
+  const Outcome byObserver = run({"q.csv", "p.csv", "--by", "observer"});
+  ASSERT_EQ(byObserver.status, 0) << byObserver.err;
+  EXPECT_EQ(byObserver.out, summaryText(summarise(data.rows, {.order = SummaryOrder::ByObserver})));
+  EXPECT_NE(byObserver.out, byCondition.out);
+
+  const Outcome seeded = run({"p.csv", "q.csv", "--seed", "18446744073709551615", "--bootstrap", "50"});
+  ASSERT_EQ(seeded.status, 0) << seeded.err;
+  EXPECT_EQ(seeded.out, summaryText(summarise(data.rows, {.bootstrapResamples = 50, .seed = 18446744073709551615u})));
+
+  const Outcome none = run({"p.csv", "q.csv", "--bootstrap", "0", "--out", "s.csv"});
+  ASSERT_EQ(none.status, 0) << none.err;
+  const auto records = readCsv(read("s.csv"));
+  ASSERT_EQ(records.size(), 7u);
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    EXPECT_EQ(records[r].fields[11] + records[r].fields[12], "") << r;  // boot_low_px, boot_high_px
+    EXPECT_EQ(records[r].fields[9].empty(), records[r].fields[5] == "1") << r;  // ci_low_px, n
+  }
+}
+
+TEST_F(SummaryCli, BadInputExitsWithTwoAndWritesNothing) {
+  std::string bad = data.file("Q");
+  bad.replace(bad.find(",215,"), 5, ",2l5,");
+  write("bad.csv", bad);
+  write("all.csv", data.file("P").replace(data.file("P").find("\nP,P_"), 5, "\nALL,P_"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // the start of standard error
+  };
+  const Case cases[] = {
+      {{"p.csv", "bad.csv"}, "yabane-study: bad.csv:4: column 'final_length': '2l5' is not a whole number in range\n"},
+      {{"p.csv", "none.csv"}, "yabane-study: none.csv: cannot be read: No such file or directory\n"},
+      {{"p.csv", "p.csv"}, "yabane-study: session 'P_20261217T101500Z' trial 1 appears twice"},
+      {{"all.csv"}, "yabane-study: session 'P_20261217T101500Z' trial 1: the observer name 'ALL' is kept"},
+      {{"p.csv", "--plot", "plot.jpg"}, "yabane-study: --plot: 'plot.jpg' does not end in .svg, .png or .pdf\n"},
+      {{"p.csv", "--seed", "-1"}, "yabane-study: --seed: '-1' is not a whole number from 0 to "},
+      {{"p.csv", "--by", "kind"}, "--by: kind not in {condition,observer}"},
+      {{"p.csv", "--bootstrap", "-1"}, "--bootstrap: Value -1 not in range"},
+      {{}, "DATA is required"},
+  };
+  for (const Case& c : cases) {
+    // Each run asks for both files, so that any file written would show.
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--out", "summary.csv"});
+    if (std::ranges::find(c.args, "--plot") == c.args.end()) args.insert(args.end(), {"--plot", "plot.svg"});
+    const Outcome outcome = run(args);
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err.rfind(c.err, 0), 0u) << outcome.err;
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"p.csv", "q.csv", "bad.csv", "all.csv"}));
+  }
+}
+
+TEST_F(SummaryCli, TheExampleDataRead) {
+  // The simulated observers shipped with the example design: three
+  // observers, six conditions, an ALL row for each condition.
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(YABANE_EXAMPLE_DATA)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 3u);
+  const Outcome outcome = run(files);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(outcome.err.starts_with("72 settings; 3 observers; 6 conditions;")) << outcome.err;
+  EXPECT_EQ(std::ranges::count(outcome.out, '\n'), 1 + 3 * 6 + 6);
+}
+
+TEST_F(SummaryCli, AFileThatCannotBeWrittenExitsWithOne) {
+  const Outcome outcome = run({"p.csv", "--out", "no/such/folder/summary.csv"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("no/such/folder/summary.csv"), std::string::npos) << outcome.err;
+}
+
+}  // namespace
+}  // namespace yabane::study
