@@ -3,18 +3,25 @@
 namespace yabane::plot {
 namespace {
 
-// QGuiApplication keeps a reference to argc and the argv array for its life.
-int argc = 0;
+// QGuiApplication keeps a reference to argc and to the argv array for its
+// life, and takes the options it reads out of them.
 char name[] = "yabane";
 char platformOption[] = "-platform";
 char offscreen[] = "offscreen";
-char* argv[] = {name, platformOption, offscreen, nullptr};
+int argc = 0;
+char* argv[4] = {};
 
 }  // namespace
 
 HeadlessGui::HeadlessGui() {
   if (QCoreApplication::instance() != nullptr) return;
-  argc = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? 3 : 1;
+  argc = 0;
+  argv[argc++] = name;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    argv[argc++] = platformOption;
+    argv[argc++] = offscreen;
+  }
+  argv[argc] = nullptr;
   application_ = std::make_unique<QGuiApplication>(argc, argv);
 }
 
