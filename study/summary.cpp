@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
-#include <cstdlib>
 #include <set>
 #include <tuple>
 
@@ -262,9 +262,14 @@ std::string summaryCsv(const Summary& summary) {
   return text;
 }
 
-std::string summaryText(const Summary& summary) {
+std::vector<std::vector<std::string>> summaryTable(const Summary& summary) {
   std::vector<std::vector<std::string>> table{{summaryColumns.begin(), summaryColumns.end()}};
   for (const SummaryRow& row : summary.rows) table.push_back(cells(summary, row, fixed));
+  return table;
+}
+
+std::string summaryText(const Summary& summary) {
+  const auto table = summaryTable(summary);
   std::array<bool, summaryColumns.size()> right;
   right.fill(true);
   right.front() = right[1] = right.back() = false;  // observer, condition, flags

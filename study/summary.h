@@ -127,8 +127,12 @@ inline constexpr std::array<std::string_view, 23> summaryColumns = {
 // not exist (an interval of one value, ce_mm without a calibration) is empty.
 std::string summaryCsv(const Summary& summary);
 
-// The same table for a terminal: numbers to two decimals (ce_deg to three),
-// each column as wide as its widest cell, numbers on the right.
+// The same table for reading: the header, then a line per row, each cell's
+// text with numbers to two decimals (ce_deg to three), for a window to show.
+std::vector<std::vector<std::string>> summaryTable(const Summary& summary);
+
+// That table for a terminal: each column as wide as its widest cell on
+// screen, numbers on the right.
 std::string summaryText(const Summary& summary);
 
 // The flags column's text for these counts.

@@ -185,6 +185,10 @@ TEST(Summary, CalibratedErrorsInMillimetresAndDegrees) {
   const SummaryRow row = summarise(data.rows).rows[0];
   expectValue(row.ceMm, 5);
   expectValue(row.ceDeg, 0.571375);
+  // Shown to two decimals, degrees to three.
+  const auto table = summaryTable(summarise(data.rows));
+  EXPECT_EQ(table[1][15], "5.00");
+  EXPECT_EQ(table[1][16], "0.571");
 
   // A calibration without a distance gives millimetres only; a setting
   // without a calibration leaves both out.
@@ -323,6 +327,11 @@ TEST(Summary, TerminalTableAlignsJapaneseLabels) {
   EXPECT_EQ(endOf(lines[2], "207.00"), endOf(lines[0], "pse_px"));
   EXPECT_EQ(endOf(lines[1], "内向"), endOf(lines[2], "wide"));
   EXPECT_NE(lines[2].find("1 faster than 300 ms"), std::string::npos);
+  // The cells themselves, for a window.
+  const auto table = summaryTable(summarise(data.rows));
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[1][6], "202.50");
+  EXPECT_EQ(table[2][13], "7.00");
 }
 
 TEST(Summary, DisplayWidth) {
