@@ -1,20 +1,26 @@
 // What one test drawing costs: at the start values, at the most expensive
-// parameters found, and the floor that any drawing pays, four plain fills of
-// a raster (one test image and three comparison images at start-up).
+// parameters found, and the floor: the least work that gives the two final
+// images, two plain fills of a 400 x 400 raster of 4-byte pixels, cache-hot,
+// with the widest stores that every amd64 processor has (16 bytes, SSE2).
+// Beside it the four fills that the start-up drawing would make if each
+// image were written every time it is cleared (one test image, three
+// comparison images).
 //
-// Targets: the default drawing within 2x the floor; no extreme drawing above
-// 3x the default drawing.
+// Targets, checked at the end of the run: the default drawing within 2x the
+// floor; no extreme drawing above 3x the default drawing.
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "extended.h"
 #include "form_model.h"
+#include "targets.h"
 
 namespace {
 
@@ -37,8 +43,8 @@ void runDrawings(benchmark::State& state, const Settings& settings) {
     form.setSpinText(SpinEdit::SpinEdit1, "100");
     form.setSpinText(SpinEdit::SpinEdit2, "30");
     form.Button1Click();
-    benchmark::DoNotOptimize(form.Image1.raster()->pixels().data());
-    benchmark::DoNotOptimize(form.Image2.raster()->pixels().data());
+    benchmark::DoNotOptimize(form.Image1.raster()->rgb32().data());
+    benchmark::DoNotOptimize(form.Image2.raster()->rgb32().data());
     benchmark::ClobberMemory();
   }
   const auto drawings = static_cast<double>(form.comparisonDrawings);
@@ -97,17 +103,36 @@ BENCHMARK_CAPTURE(BM_ExtremeDrawing, InwardLongWideFins,
 BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedStrokesCutAcross,
                   withGreys({{Edit1, max32}, {Edit2, max32}, {Edit7, max32}, {Edit8, max32}}, 2));
 
-void BM_Floor(benchmark::State& state) {
-  std::array<std::vector<std::uint32_t>, 4> rasters;
-  for (auto& r : rasters) r.resize(400 * 400);
+// One raster of 400 x 400 pixels filled with 16-byte aligned stores.
+struct alignas(64) Raster {
+  std::array<std::uint32_t, 400 * 400> pixels;
+  void fill(std::uint32_t rgb) {
+    const __m128i four = _mm_set1_epi32(static_cast<int>(rgb));
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+      _mm_store_si128(reinterpret_cast<__m128i*>(&pixels[i]), four);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+};
+
+void fills(benchmark::State& state, int count) {
+  const auto rasters = std::make_unique<std::array<Raster, 4>>();
   for (auto _ : state) {
-    for (auto& r : rasters) {
-      std::fill(r.begin(), r.end(), 0xFFFFFFu);
-      benchmark::DoNotOptimize(r.data());
-    }
+    for (int i = 0; i < count; ++i) (*rasters)[i].fill(0xFFFFFFFFu);
     benchmark::ClobberMemory();
   }
 }
+
+void BM_Floor(benchmark::State& state) { fills(state, 2); }
 BENCHMARK(BM_Floor);
 
+void BM_FourFills(benchmark::State& state) { fills(state, 4); }
+BENCHMARK(BM_FourFills);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return yabane::bench::runWithTargets(
+      argc, argv,
+      {{"BM_DefaultDrawing", "BM_Floor", 2.0, "default drawing / floor"},
+       {"BM_ExtremeDrawing/*", "BM_DefaultDrawing", 3.0, "slowest extreme drawing / default"}});
+}

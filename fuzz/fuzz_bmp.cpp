@@ -118,10 +118,10 @@ YABANE_UNTRACED void checkFile(const Canvas& c, const std::vector<std::uint8_t>&
   const std::vector<std::uint8_t> header = expectedHeader();
   for (std::size_t i = 0; i < kHeaderSize; ++i)
     if (file[i] != header[i]) fail("header byte " + std::to_string(i) + " differs");
-  const std::uint32_t* pixels = c.pixels().data();
+  const std::uint32_t* pixels = c.rgb32().data();
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      if (storedPixel(file.data(), x, y) != pixels[y * kW + x])
+      if (storedPixel(file.data(), x, y) != yabane::bgrOf(pixels[y * kW + x]))
         fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is stored wrongly");
 }
 

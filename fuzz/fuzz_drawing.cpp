@@ -131,10 +131,10 @@ YABANE_UNTRACED void checkPixels(const yabane::Image& image, const char* name) {
   if (!image.raster()) return;
   // A raw pointer: a call into the traced span for every pixel would cost
   // more than the drawings.
-  const std::uint32_t* pixels = image.raster()->pixels().data();
+  const std::uint32_t* pixels = image.raster()->rgb32().data();
   for (int i = 0; i < yabane::Canvas::Width * yabane::Canvas::Height; ++i)
-    if (pixels[i] & 0xFF000000u)
-      fail(std::string(name) + " holds a pixel that is not a 24-bit colour at (" +
+    if ((pixels[i] & 0xFF000000u) != 0xFF000000u)
+      fail(std::string(name) + " holds a pixel that is not an opaque 24-bit colour at (" +
            std::to_string(i % yabane::Canvas::Width) + ", " +
            std::to_string(i / yabane::Canvas::Width) + ")");
 }

@@ -241,13 +241,13 @@ void TForm1::FormCreate() { Button1Click(); }
 
 void TForm1::Button1Click() {
   // What the drawing painted before a failure stays, and is shown.
-  const auto show = qScopeGuard([this] { Image1->update(); });
+  const auto show = qScopeGuard([this] { Image1->showChanges(); });
   yabane::Button1Click(*this, Image1->Picture);
 }
 
 void TForm1::Button2Click() {
   ++comparisonDrawings;
-  const auto show = qScopeGuard([this] { Image2->update(); });
+  const auto show = qScopeGuard([this] { Image2->showChanges(); });
   yabane::Button2Click(*this, Image2->Picture);
 }
 

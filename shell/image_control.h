@@ -4,8 +4,8 @@
 // Empty until the picture's canvas is first drawn on.
 #pragma once
 
-#include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "canvas.h"
 
@@ -13,13 +13,16 @@ class TImage : public QWidget {
  public:
   explicit TImage(QWidget* parent = nullptr);
 
-  // The raster the drawings paint on; call update() after painting.
+  // The raster the drawings paint on; call showChanges() after painting.
   yabane::Image Picture;
 
-  // The picture as it is put on the screen, at the given device pixel
-  // ratio; a null image before the first drawing.
-  QImage screenImage(qreal devicePixelRatio) const;
+  // Repaints the image if its pixels may differ from those it last asked to
+  // show: a raster drawn again the same way is not painted again.
+  void showChanges();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::optional<yabane::PaintRecord> shown_;
 };

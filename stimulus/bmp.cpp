@@ -41,14 +41,16 @@ constexpr std::array<std::uint8_t, headerSize> header = {
 std::vector<std::uint8_t> encodeBmp(const Canvas& raster) {
   std::vector<std::uint8_t> bytes(bmpFileSize);
   std::copy(header.begin(), header.end(), bytes.begin());
-  const auto pixels = raster.pixels();
+  // The raster holds 0xFFRRGGBB: in memory blue, green, red, 0xFF, so each
+  // pixel's first three bytes are the file's.
+  const auto pixels = raster.rgb32();
   auto out = bytes.begin() + headerSize;
   for (int y = Canvas::Height - 1; y >= 0; --y) {
     const auto row = pixels.subspan(static_cast<std::size_t>(y) * Canvas::Width, Canvas::Width);
     for (const std::uint32_t rgb : row) {
-      *out++ = static_cast<std::uint8_t>(rgb >> 16);  // blue
+      *out++ = static_cast<std::uint8_t>(rgb);        // blue
       *out++ = static_cast<std::uint8_t>(rgb >> 8);   // green
-      *out++ = static_cast<std::uint8_t>(rgb);        // red
+      *out++ = static_cast<std::uint8_t>(rgb >> 16);  // red
     }
   }
   return bytes;

@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -49,23 +51,36 @@ int nextBit(const Words& words, int x, bool set, int limit) {
   return std::min(limit, static_cast<int>(w * 64) + std::countr_zero(bits));
 }
 
+// Writes rgb to pixels first..end-1, with 16-byte stores, the widest that
+// every amd64 processor has; the compiler at -O2 would store one pixel at a
+// time.
+void fillPixels(std::uint32_t* first, std::uint32_t* end, std::uint32_t rgb) {
+  while (first < end && reinterpret_cast<std::uintptr_t>(first) % 16 != 0) *first++ = rgb;
+  const __m128i four = _mm_set1_epi32(static_cast<int>(rgb));
+  for (; end - first >= 4; first += 4) _mm_store_si128(reinterpret_cast<__m128i*>(first), four);
+  while (first < end) *first++ = rgb;
+}
+
 // Writes rgb to the pixels of a row whose bits are set in the mask.
 template <class Words>
 void writeRuns(std::uint32_t* row, const Words& words, std::uint32_t rgb, int limit) {
   for (int x = nextBit(words, 0, true, limit); x < limit;) {
     const int end = nextBit(words, x, false, limit);
-    std::fill(row + x, row + end, rgb);
+    fillPixels(row + x, row + end, rgb);
     x = nextBit(words, end, true, limit);
   }
 }
 
+// The colour value as the raster holds it.
+std::uint32_t stored(Colour c) { return rgb32(paintedRgb(c)); }
+
 }  // namespace
 
-Canvas::Canvas() : uniform_(paintedRgb(clWhite)) {}
+Canvas::Canvas() : uniform_(stored(clWhite)) { record_.restart(*uniform_); }
 
 void Canvas::materialise() const {
   if (!uniform_) return;
-  pixels_.fill(*uniform_);
+  fillPixels(pixels_.data(), pixels_.data() + pixels_.size(), *uniform_);
   uniform_.reset();
 }
 
@@ -79,13 +94,15 @@ void Canvas::fillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t rgb
     deferredCount_ = 0;  // all hidden under this paint
     batchColourCount_ = 0;
     paintAll(rgb);
+    record_.restart(rgb);
     return;
   }
-  defer({Deferred::Kind::Box, rgb, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+  defer({Paint::Kind::Box, rgb, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
          static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom), 0});
 }
 
-void Canvas::defer(const Deferred& op) {
+void Canvas::defer(const Paint& op) {
+  record_.add(op);
   // Painting a uniform raster in its own colour changes nothing.
   if (deferredCount_ == 0 && layerCount_ == 0 && uniform_ == op.rgb) return;
   // A batch of operations is worked out with one layer for each of its
@@ -125,7 +142,7 @@ void Canvas::evaluateBatch() const {
   }
 }
 
-bool Canvas::evaluate(const Deferred& op) const {
+bool Canvas::evaluate(const Paint& op) const {
   Layer* layer = nullptr;
   for (int i = 0; i < layerCount_ && !layer; ++i)
     if (layers_[i].rgb == op.rgb) layer = &layers_[i];
@@ -135,16 +152,16 @@ bool Canvas::evaluate(const Deferred& op) const {
   }
   auto wanted = [&](int row) { return !whole_[row]; };
   switch (op.kind) {
-    case Deferred::Kind::Box:
+    case Paint::Kind::Box:
       for (int row = op.b; row <= op.d; ++row)
         if (wanted(row)) claim(*layer, row, op.a, op.c);
       break;
-    case Deferred::Kind::Line:
+    case Paint::Kind::Line:
       linePixels({op.a, op.b}, {op.c, op.d}, [&](int x, int y) {
         if (wanted(y)) claim(*layer, y, x, x);
       });
       break;
-    case Deferred::Kind::Stroke:
+    case Paint::Kind::Stroke:
       if (strokeRuns({op.a, op.b}, {op.c, op.d}, op.width, wanted,
                      [&](int row, int left, int right) { claim(*layer, row, left, right); })) {
         uniform_ = op.rgb;  // under the later operations' pixels
@@ -227,12 +244,12 @@ void Canvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::i
   i64 left = std::min(X1, X2), right = std::max(X1, X2);
   i64 top = std::min(Y1, Y2), bottom = std::max(Y1, Y2);
   if (left == right || top == bottom) return;
-  const std::uint32_t brush = paintedRgb(brush_);
+  const std::uint32_t brush = stored(brush_);
   if (pen_.Style == PenStyle::psClear) {
     fillBox(left, top, right - 2, bottom - 2, brush);
     return;
   }
-  const std::uint32_t ink = paintedRgb(pen_.Color);
+  const std::uint32_t ink = stored(pen_.Color);
   --right;
   --bottom;
   if (pen_.Width <= 1 && ink == brush) {
@@ -257,7 +274,7 @@ void Canvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::i
                            {static_cast<std::int32_t>(left), static_cast<std::int32_t>(bottom)}};
   for (int i = 0; i < 4; ++i) {
     const Point a = corners[i], b = corners[(i + 1) % 4];
-    defer({Deferred::Kind::Stroke, ink, a.x, a.y, b.x, b.y, pen_.Width});
+    defer({Paint::Kind::Stroke, ink, a.x, a.y, b.x, b.y, pen_.Width});
   }
 }
 
@@ -265,8 +282,8 @@ void Canvas::LineTo(std::int32_t X, std::int32_t Y) {
   const Point from = position_;
   position_ = {X, Y};
   if (pen_.Style == PenStyle::psClear) return;
-  const std::uint32_t ink = paintedRgb(pen_.Color);
-  const Deferred::Kind kind = pen_.Width <= 1 ? Deferred::Kind::Line : Deferred::Kind::Stroke;
+  const std::uint32_t ink = stored(pen_.Color);
+  const Paint::Kind kind = pen_.Width <= 1 ? Paint::Kind::Line : Paint::Kind::Stroke;
   defer({kind, ink, from.x, from.y, X, Y, pen_.Width});
 }
 

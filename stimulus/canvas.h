@@ -22,6 +22,7 @@
 // costs at most a few passes over the raster whatever its coordinates.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,47 @@ struct Pen {
   std::int32_t Width = 1;
   PenStyle Style = PenStyle::psSolid;
   friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// A paint as the canvas keeps it until its pixels are worked out: a box
+// already clipped to the raster, or a line or stroke between two points, in
+// a colour as the raster holds it (rgb32()).
+struct Paint {
+  enum class Kind : std::uint8_t { Box, Line, Stroke };
+  Kind kind;
+  std::uint32_t rgb;
+  std::int32_t a, b, c, d;  // left, top, right, bottom; or from.x, from.y, to.x, to.y
+  std::int32_t width;       // a stroke's
+  friend bool operator==(const Paint&, const Paint&) = default;
+};
+
+// What a raster's pixels follow from: the colour it was last painted over in
+// whole and every paint since, as called. Equal records mean equal pixels,
+// whenever and however often either raster was read, so a window can tell
+// that a raster drawn again the same way shows what it showed without
+// reading a pixel. A record of more paints than it holds equals no other.
+class PaintRecord {
+ public:
+  friend bool operator==(const PaintRecord& a, const PaintRecord& b) {
+    return a.count_ <= Capacity && a.base_ == b.base_ && a.count_ == b.count_ &&
+           std::equal(a.paints_.begin(), a.paints_.begin() + a.count_, b.paints_.begin());
+  }
+
+ private:
+  friend class Canvas;
+  static constexpr int Capacity = 48;
+  void restart(std::uint32_t base) {
+    base_ = base;
+    count_ = 0;
+  }
+  void add(const Paint& paint) {
+    if (count_ < Capacity) paints_[count_] = paint;
+    if (count_ <= Capacity) ++count_;  // Capacity + 1: overflowed
+  }
+
+  std::uint32_t base_ = 0;
+  int count_ = 0;
+  std::array<Paint, Capacity> paints_{};
 };
 
 class Canvas {
@@ -74,15 +116,20 @@ class Canvas {
   // The painted colour of a pixel as 0x00BBGGRR.
   std::uint32_t pixel(int x, int y) const {
     if (deferredCount_ != 0 || layerCount_ != 0) flush();
-    return uniform_ ? *uniform_ : pixels_[static_cast<std::size_t>(y) * Width + x];
+    return bgrOf(uniform_ ? *uniform_ : pixels_[static_cast<std::size_t>(y) * Width + x]);
   }
-  // All pixels, row by row from the top, each 0x00BBGGRR. The span shows the
-  // raster as it is now: read it again after the next paint.
-  std::span<const std::uint32_t> pixels() const {
+  // All pixels as the raster holds them, row by row from the top, each
+  // 0xFFRRGGBB (colour.h: rgb32()), 16-byte aligned: a screen shows them
+  // and a BMP file takes their bytes without converting a pixel. The span
+  // shows the raster as it is now: read it again after the next paint.
+  std::span<const std::uint32_t> rgb32() const {
     flush();
     materialise();
     return pixels_;
   }
+
+  // What the pixels follow from; see PaintRecord.
+  const PaintRecord& record() const { return record_; }
 
   // The raster's pixel format; the drawings switch it to 24 bits at the end.
   // The stored colours are 24-bit either way, so the switch keeps every pixel.
@@ -90,15 +137,6 @@ class Canvas {
   void setPixelFormat24() { bitsPerPixel_ = 24; }
 
  private:
-  // An operation whose pixels are not yet worked out: a box already clipped
-  // to the raster, or a line or stroke between two points.
-  struct Deferred {
-    enum class Kind : std::uint8_t { Box, Line, Stroke };
-    Kind kind;
-    std::uint32_t rgb;
-    std::int32_t a, b, c, d;  // left, top, right, bottom; or from.x, from.y, to.x, to.y
-    std::int32_t width;       // a stroke's
-  };
   static constexpr int Words = (Width + 63) / 64;
   using RowMask = std::array<std::uint64_t, Words>;
   // Pixels painted in one colour and not yet written, one bit each. A pixel
@@ -113,10 +151,10 @@ class Canvas {
 
   void fillBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                std::uint32_t rgb);
-  void defer(const Deferred& op);
+  void defer(const Paint& op);
   void flush() const;
   void evaluateBatch() const;
-  bool evaluate(const Deferred& op) const;
+  bool evaluate(const Paint& op) const;
   void claim(Layer& layer, int row, int left, int right) const;
   void paintAll(std::uint32_t rgb) const;
   void dropLayers() const;
@@ -137,9 +175,9 @@ class Canvas {
   // reads it whole. A figure whose strokes are wider than the image then
   // costs little more than one whose strokes are thin, and painting a uniform
   // raster in its own colour costs nothing.
-  mutable std::array<std::uint32_t, Width * Height> pixels_;
+  alignas(64) mutable std::array<std::uint32_t, Width * Height> pixels_;
   mutable std::optional<std::uint32_t> uniform_;
-  mutable std::array<Deferred, MaxDeferred> deferred_;
+  mutable std::array<Paint, MaxDeferred> deferred_;
   mutable int deferredCount_ = 0;
   mutable std::array<std::uint32_t, MaxLayers> batchColours_{};  // the queue's colours
   mutable int batchColourCount_ = 0;
@@ -150,6 +188,7 @@ class Canvas {
   mutable std::array<RowMask, Height> claimed_{};
   mutable std::array<bool, Height> whole_{};
   mutable int claimedTop_ = Height, claimedBottom_ = -1;
+  PaintRecord record_;
   Pen pen_;
   Colour brush_ = clWhite;
   Point position_{0, 0};

@@ -38,4 +38,15 @@ constexpr Colour shaftColour(std::int32_t itemIndex) {
 // and Grey(256) paints 0x010100. The raster stores exactly these 24 bits.
 constexpr std::uint32_t paintedRgb(Colour c) { return static_cast<std::uint32_t>(c) & 0xFFFFFFu; }
 
+// How the raster holds a painted colour: 0xFFRRGGBB, the 32-bit layout of a
+// screen (Qt's RGB32), whose bytes in memory are blue, green, red and 0xFF,
+// the order of a BMP file's pixels. rgb32() takes 0x00BBGGRR to it and
+// bgrOf() back; bgrOf(rgb32(v)) == v for every v of 24 bits.
+constexpr std::uint32_t rgb32(std::uint32_t bgr) {
+  return 0xFF000000u | (bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu);
+}
+constexpr std::uint32_t bgrOf(std::uint32_t stored) {
+  return (stored & 0xFFu) << 16 | (stored & 0xFF00u) | (stored >> 16 & 0xFFu);
+}
+
 }  // namespace yabane

@@ -49,7 +49,7 @@ std::string describe(const Op& op) {
     case Kind::Move: s << "c.MoveToEx(" << op.a << ", " << op.b << ");"; break;
     case Kind::Line: s << "c.LineTo(" << op.a << ", " << op.b << ");"; break;
     case Kind::ReadPixel: s << "c.pixel(" << op.a << ", " << op.b << ");"; break;
-    case Kind::ReadAll: s << "c.pixels();"; break;
+    case Kind::ReadAll: s << "c.rgb32();"; break;
   }
   return s.str();
 }
@@ -71,18 +71,19 @@ void apply(C& c, const Op& op) {
 
 // Where the two rasters differ: the first pixel and how many; nothing when
 // they agree.
+// The reference holds colour values 0x00BBGGRR, the canvas 0xFFRRGGBB.
 std::optional<std::string> difference(const Canvas& real, const ReferenceCanvas& ref) {
-  const auto a = real.pixels();
+  const auto a = real.rgb32();
   const auto b = ref.pixels();
-  if (std::memcmp(a.data(), b.data(), a.size_bytes()) == 0) return std::nullopt;
   std::size_t first = a.size(), count = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == b[i]) continue;
+    if (a[i] == rgb32(b[i])) continue;
     if (count++ == 0) first = i;
   }
+  if (count == 0) return std::nullopt;
   std::ostringstream s;
   s << count << " pixels differ; first at (" << first % Canvas::Width << ", " << first / Canvas::Width
-    << "): canvas 0x" << std::hex << a[first] << ", reference 0x" << b[first];
+    << "): canvas 0x" << std::hex << bgrOf(a[first]) << ", reference 0x" << b[first];
   return s.str();
 }
 
@@ -430,6 +431,57 @@ TEST(CanvasReferenceTest, StrokesWhoseEdgesMeetPixelCentresPaintAsTheReference) 
     if (g.below(2)) ops.push_back({Kind::Line, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1)});
     if (!runsAsReference(ops, "seed " + std::to_string(kSeed + 3) + ", stroke " + std::to_string(n))) break;
   }
+}
+
+// Two canvases whose records are equal hold equal pixels, however their
+// paints were read in between: a record that left out a paint, or anything
+// that decides a paint's pixels, fails here. Each pair paints its own random
+// history, then a clear of the whole raster and the same paints, or the same
+// with one call changed, with reads in random places.
+TEST(CanvasReferenceTest, EqualPaintRecordsMeanEqualPixels) {
+  ensureExtendedMode();
+  Generator g(kSeed + 4);
+  const std::vector<Op> clear = {{Kind::Style, 0},       {Kind::PenWidth, 1}, {Kind::PenColor, clNone},
+                                 {Kind::Brush, clWhite}, {Kind::Move, 0, 0},  {Kind::Rect, 0, 0, 400, 400}};
+  auto paint = [](Canvas& c, const std::vector<Op>& ops) {
+    for (const Op& op : ops) {
+      apply(c, op);
+      if (op.kind == Kind::ReadPixel) c.pixel(op.a, op.b);
+      if (op.kind == Kind::ReadAll) c.rgb32();
+    }
+  };
+  int equalRecords = 0, changedButEqual = 0;
+  for (int n = 0; n < 1500; ++n) {
+    const std::vector<Op> same = g.sequence(1 + g.below(30));
+    std::vector<Op> other = same;
+    const bool change = g.below(2) == 0;
+    if (change) {
+      Op& op = other[g.below(other.size())];
+      if (g.below(2)) op = g.op(); else op.a += 1;
+    }
+    Canvas a, b;
+    paint(a, g.sequence(g.below(20)));
+    paint(b, g.sequence(g.below(20)));
+    paint(a, clear);
+    paint(b, clear);
+    paint(a, same);
+    paint(b, other);
+    if (!(a.record() == b.record())) continue;
+    ++equalRecords;
+    changedButEqual += change;
+    const auto pa = a.rgb32(), pb = b.rgb32();
+    if (std::memcmp(pa.data(), pb.data(), pa.size_bytes()) != 0) {
+      std::ostringstream s;
+      s << "pair " << n << ": equal records, different pixels; the paints after the clear:\n";
+      for (std::size_t i = 0; i < same.size(); ++i) s << "  " << describe(same[i]) << "   " << describe(other[i]) << "\n";
+      ADD_FAILURE() << s.str();
+      break;
+    }
+  }
+  // Most unchanged pairs compare, and some changed ones whose change paints
+  // nothing: otherwise this test would prove nothing.
+  EXPECT_GT(equalRecords, 600);
+  EXPECT_GT(changedButEqual, 20);
 }
 
 }  // namespace

@@ -441,8 +441,8 @@ TEST_F(CanvasTest, WholeAndPartialPaintsInTurnKeepEveryPixel) {
     SCOPED_TRACE(step);
     EXPECT_TRUE(expected.matches(c));
     std::size_t i = 0;
-    for (const std::uint32_t p : c.pixels()) {
-      ASSERT_EQ(p, c.pixel(static_cast<int>(i % 400), static_cast<int>(i / 400))) << i;
+    for (const std::uint32_t p : c.rgb32()) {
+      ASSERT_EQ(p, rgb32(c.pixel(static_cast<int>(i % 400), static_cast<int>(i / 400)))) << i;
       ++i;
     }
   };
@@ -489,7 +489,8 @@ TEST_F(CanvasTest, ReversedRectanglesPaintOnlyPenAndBrushColours) {
       canvas.setPenColor(clBlue);
       canvas.setBrushColor(clRed);
       canvas.Rectangle(r[0], r[1], r[2], r[3]);
-      for (const std::uint32_t p : canvas.pixels()) ASSERT_TRUE(p == kWhite || p == kRed || p == kBlue) << p;
+      for (const std::uint32_t p : canvas.rgb32())
+        ASSERT_TRUE(bgrOf(p) == kWhite || bgrOf(p) == kRed || bgrOf(p) == kBlue) << p;
     }
   }
 }

@@ -233,8 +233,10 @@ TEST(ComparisonExtremes, HugeSizesPaintOnlyTheDrawingsColours) {
         form.setText(EditBox::Edit5, "64");
         form.setText(EditBox::Edit7, thickness);
         form.Button2Click();
-        for (const std::uint32_t p : raster(form.Image2).pixels())
+        for (const std::uint32_t stored : raster(form.Image2).rgb32()) {
+          const std::uint32_t p = bgrOf(stored);
           ASSERT_TRUE(p == kWhite || p == kGrey || p == 0x404040u) << std::hex << p;
+        }
       }
     }
   }

@@ -207,7 +207,8 @@ inline std::vector<Px> pixelsOf(const Canvas& canvas, std::uint32_t rgb) {
 }
 
 inline int countOf(const Canvas& canvas, std::uint32_t rgb) {
-  return static_cast<int>(std::count(canvas.pixels().begin(), canvas.pixels().end(), rgb));
+  const auto stored = canvas.rgb32();
+  return static_cast<int>(std::count(stored.begin(), stored.end(), yabane::rgb32(rgb)));
 }
 
 // A stroke of width w centred on the segment a-b with round caps, checked

@@ -127,7 +127,7 @@ TEST(BmpDecode, ReadsBackWhatWasEncoded) {
   paintPixel(dots, 399, 399, 0xABCDEF);
   for (const Canvas* canvas : std::array<const Canvas*, 2>{&dots, &defaultDrawing()}) {
     const auto pixels = decodeBmp(encodeBmp(*canvas));
-    EXPECT_TRUE(std::ranges::equal(pixels, canvas->pixels()));
+    EXPECT_TRUE(std::ranges::equal(pixels, canvas->rgb32(), {}, {}, bgrOf));
   }
 }
 

@@ -15,7 +15,10 @@ using Pixels = std::vector<std::uint32_t>;
 inline Pixels pixelsOf(const yabane::Image& image) {
   const yabane::Canvas* raster = image.raster();
   if (raster == nullptr) return {};
-  return {raster->pixels().begin(), raster->pixels().end()};
+  // As colour values 0x00BBGGRR, which the expected pictures are written in.
+  Pixels colours;
+  for (const std::uint32_t p : raster->rgb32()) colours.push_back(yabane::bgrOf(p));
+  return colours;
 }
 
 inline Pixels pixelsOf(const TImage* image) { return pixelsOf(image->Picture); }
