@@ -11,11 +11,27 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// Asks for a repaint of the pixels that may differ between the raster as
+// it was last asked to be shown and as it is now. Asked for areas add up
+// until they are painted, so every pixel on the screen that differs from
+// the raster lies in one.
 void TImage::showChanges() {
   const yabane::Canvas* raster = Picture.raster();
-  if (raster == nullptr || (shown_ && *shown_ == raster->record())) return;
-  shown_ = raster->record();
-  update();
+  if (raster == nullptr) return;
+  const yabane::PaintRecord& now = raster->record();
+  if (shown_ && *shown_ == now) return;
+  const yabane::PixelRect area =
+      shown_ ? changedArea(*shown_, now)
+             : yabane::PixelRect{0, 0, yabane::Canvas::Width - 1, yabane::Canvas::Height - 1};
+  shown_ = now;
+  if (area.empty()) return;
+  // From device pixels to the widget's coordinates, rounded outwards.
+  const qreal ratio = devicePixelRatioF();
+  const int left = static_cast<int>(std::floor(area.left / ratio));
+  const int top = static_cast<int>(std::floor(area.top / ratio));
+  const int right = static_cast<int>(std::ceil((area.right + 1) / ratio));
+  const int bottom = static_cast<int>(std::ceil((area.bottom + 1) / ratio));
+  update(QRect(left, top, right - left, bottom - top));
 }
 
 void TImage::paintEvent(QPaintEvent* event) {

@@ -16,8 +16,9 @@ class TImage : public QWidget {
   // The raster the drawings paint on; call showChanges() after painting.
   yabane::Image Picture;
 
-  // Repaints the image if its pixels may differ from those it last asked to
-  // show: a raster drawn again the same way is not painted again.
+  // Repaints the part of the image whose pixels may differ from those it
+  // last asked to show: a raster drawn again the same way is not painted
+  // again, and a change is painted where it lies.
   void showChanges();
 
  protected:

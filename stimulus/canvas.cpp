@@ -40,7 +40,7 @@ void forBits(int left, int right, Op&& op) {
 
 // The first position at or after x in 0..limit whose bit is `set`, or limit.
 template <class Words>
-int nextBit(const Words& words, int x, bool set, int limit) {
+[[gnu::always_inline]] inline int nextBit(const Words& words, int x, bool set, int limit) {
   std::size_t w = static_cast<std::size_t>(x) / 64;
   if (w >= words.size()) return limit;
   std::uint64_t bits = (set ? words[w] : ~words[w]) & (~std::uint64_t{0} << (x % 64));
@@ -51,19 +51,26 @@ int nextBit(const Words& words, int x, bool set, int limit) {
   return std::min(limit, static_cast<int>(w * 64) + std::countr_zero(bits));
 }
 
-// Writes rgb to pixels first..end-1, with 16-byte stores, the widest that
-// every amd64 processor has; the compiler at -O2 would store one pixel at a
-// time.
-void fillPixels(std::uint32_t* first, std::uint32_t* end, std::uint32_t rgb) {
-  while (first < end && reinterpret_cast<std::uintptr_t>(first) % 16 != 0) *first++ = rgb;
+// Writes rgb to pixels first..end-1 with 16-byte stores, the widest that
+// every amd64 processor has (the compiler at -O2 would store one pixel at a
+// time). The first and last four pixels of a run of four or more are stored
+// unaligned, over the aligned stores between them, so that a short run costs
+// no loop over single pixels.
+[[gnu::always_inline]] inline void fillPixels(std::uint32_t* first, std::uint32_t* end, std::uint32_t rgb) {
+  if (end - first < 4) {
+    for (; first < end; ++first) *first = rgb;
+    return;
+  }
   const __m128i four = _mm_set1_epi32(static_cast<int>(rgb));
-  for (; end - first >= 4; first += 4) _mm_store_si128(reinterpret_cast<__m128i*>(first), four);
-  while (first < end) *first++ = rgb;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(first), four);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4), four);
+  auto* p = reinterpret_cast<std::uint32_t*>((reinterpret_cast<std::uintptr_t>(first) + 16) & ~std::uintptr_t{15});
+  for (; end - p >= 4; p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), four);
 }
 
 // Writes rgb to the pixels of a row whose bits are set in the mask.
 template <class Words>
-void writeRuns(std::uint32_t* row, const Words& words, std::uint32_t rgb, int limit) {
+[[gnu::always_inline]] inline void writeRuns(std::uint32_t* row, const Words& words, std::uint32_t rgb, int limit) {
   for (int x = nextBit(words, 0, true, limit); x < limit;) {
     const int end = nextBit(words, x, false, limit);
     fillPixels(row + x, row + end, rgb);
@@ -74,7 +81,40 @@ void writeRuns(std::uint32_t* row, const Words& words, std::uint32_t rgb, int li
 // The colour value as the raster holds it.
 std::uint32_t stored(Colour c) { return rgb32(paintedRgb(c)); }
 
+// The pixels a paint may cover. A box is already clipped. A one-pixel line
+// stays within its end points' box: along the shorter axis it moves at most
+// as far as the end point does. A stroke's pixels have their centres within
+// width / 2 of the segment, which is shifted by at most half a pixel for an
+// even width: half the width and two pixels more on every side hold them.
+PixelRect extent(const Paint& p) {
+  if (p.kind == Paint::Kind::Box) return {p.a, p.b, p.c, p.d};
+  const i64 margin = p.kind == Paint::Kind::Line ? 0 : i64{p.width} / 2 + 2;
+  const i64 left = std::max<i64>(std::min(p.a, p.c) - margin, 0);
+  const i64 right = std::min<i64>(std::max(p.a, p.c) + margin, lastColumn);
+  const i64 top = std::max<i64>(std::min(p.b, p.d) - margin, 0);
+  const i64 bottom = std::min<i64>(std::max(p.b, p.d) + margin, lastRow);
+  if (left > right || top > bottom) return {};
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+}
+
+PixelRect hull(PixelRect a, PixelRect b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
 }  // namespace
+
+PixelRect changedArea(const PaintRecord& a, const PaintRecord& b) {
+  constexpr PixelRect whole{0, 0, Canvas::Width - 1, Canvas::Height - 1};
+  if (a.base_ != b.base_ || a.count_ > PaintRecord::Capacity || b.count_ > PaintRecord::Capacity)
+    return whole;
+  PixelRect area;
+  for (const PaintRecord* r : {&a, &b})
+    for (int i = 0; i < r->count_; ++i) area = hull(area, extent(r->paints_[i]));
+  return area;
+}
 
 Canvas::Canvas() : uniform_(stored(clWhite)) { record_.restart(*uniform_); }
 
@@ -207,33 +247,43 @@ void Canvas::paintAll(std::uint32_t rgb) const {
 }
 
 // Writes the layers out and empties them. Onto a uniform raster every pixel
-// is written once, in its layer's colour or else the uniform one.
+// is written once, in its layer's colour or else the uniform one; rows that
+// no layer touches are filled together, as one block of memory.
 void Canvas::writeLayers() const {
   if (layerCount_ == 0) return;
-  const bool whole = uniform_.has_value();
-  int top = 0, bottom = static_cast<int>(lastRow);
-  if (!whole) {
-    top = Height;
-    bottom = -1;
-    for (int i = 0; i < layerCount_; ++i) {
-      top = std::min(top, layers_[i].top);
-      bottom = std::max(bottom, layers_[i].bottom);
-    }
+  int top = Height, bottom = -1;
+  for (int i = 0; i < layerCount_; ++i) {
+    top = std::min(top, layers_[i].top);
+    bottom = std::max(bottom, layers_[i].bottom);
   }
+  std::uint32_t* const raster = pixels_.data();
+  const std::optional<std::uint32_t> under = uniform_;
+  auto rowStart = [&](int row) { return raster + static_cast<std::size_t>(row) * Width; };
+  int blank = 0;  // the first row of a block of rows that no layer touches
+  auto fillBlank = [&](int end) {
+    if (under && end > blank) fillPixels(rowStart(blank), rowStart(end), *under);
+  };
   for (int row = top; row <= bottom; ++row) {
-    std::uint32_t* pixels = pixels_.data() + static_cast<std::size_t>(row) * Width;
     RowMask painted{};
     for (int i = 0; i < layerCount_; ++i) {
       const Layer& layer = layers_[i];
       if (row < layer.top || row > layer.bottom) continue;
-      writeRuns(pixels, layer.rows[row], layer.rgb, Width);
       for (int w = 0; w < Words; ++w) painted[w] |= layer.rows[row][w];
     }
-    if (whole) {
-      for (auto& w : painted) w = ~w;
-      writeRuns(pixels, painted, *uniform_, Width);
+    if (painted == RowMask{}) continue;  // part of a blank block
+    fillBlank(row);
+    blank = row + 1;
+    std::uint32_t* pixels = rowStart(row);
+    for (int i = 0; i < layerCount_; ++i) {
+      const Layer& layer = layers_[i];
+      if (row >= layer.top && row <= layer.bottom) writeRuns(pixels, layer.rows[row], layer.rgb, Width);
+    }
+    if (under) {
+      for (int w = 0; w < Words; ++w) painted[w] = ~painted[w] & wholeRow[w];
+      writeRuns(pixels, painted, *under, Width);
     }
   }
+  fillBlank(Height);
   uniform_.reset();
   dropLayers();
 }

@@ -60,6 +60,13 @@ struct Paint {
   friend bool operator==(const Paint&, const Paint&) = default;
 };
 
+// Pixels left..right of rows top..bottom; empty when left > right.
+struct PixelRect {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool empty() const { return left > right || top > bottom; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 // What a raster's pixels follow from: the colour it was last painted over in
 // whole and every paint since, as called. Equal records mean equal pixels,
 // whenever and however often either raster was read, so a window can tell
@@ -71,6 +78,10 @@ class PaintRecord {
     return a.count_ <= Capacity && a.base_ == b.base_ && a.count_ == b.count_ &&
            std::equal(a.paints_.begin(), a.paints_.begin() + a.count_, b.paints_.begin());
   }
+  // Where rasters that follow a and b may differ: the pixels that a paint of
+  // either may cover, or the whole raster when their bases differ or either
+  // record overflowed. Outside it both show their common base colour.
+  friend PixelRect changedArea(const PaintRecord& a, const PaintRecord& b);
 
  private:
   friend class Canvas;

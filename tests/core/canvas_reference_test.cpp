@@ -484,5 +484,50 @@ TEST(CanvasReferenceTest, EqualPaintRecordsMeanEqualPixels) {
   EXPECT_GT(changedButEqual, 20);
 }
 
+// Outside the area that changedArea() gives for two records, both rasters
+// show the base colour: an extent of a paint that falls short (a stroke's
+// margin too small for its width or its caps, a line's box) fails here.
+// Each pair paints its own random history, a clear of the whole raster and
+// then its own random paints, with reads in random places.
+TEST(CanvasReferenceTest, RastersDifferOnlyWithinTheirRecordsChangedArea) {
+  ensureExtendedMode();
+  Generator g(kSeed + 5);
+  const std::vector<Op> clear = {{Kind::Style, 0},       {Kind::PenWidth, 1}, {Kind::PenColor, clNone},
+                                 {Kind::Brush, clWhite}, {Kind::Rect, 0, 0, 400, 400}};
+  auto paint = [](Canvas& c, const std::vector<Op>& ops) {
+    for (const Op& op : ops) {
+      apply(c, op);
+      if (op.kind == Kind::ReadPixel) c.pixel(op.a, op.b);
+      if (op.kind == Kind::ReadAll) c.rgb32();
+    }
+  };
+  int compared = 0;
+  for (int n = 0; n < 1500; ++n) {
+    Canvas a, b;
+    paint(a, g.sequence(g.below(10)));
+    paint(b, g.sequence(g.below(10)));
+    paint(a, clear);
+    paint(b, clear);
+    const std::vector<Op> opsA = g.sequence(1 + g.below(12)), opsB = g.sequence(g.below(12));
+    paint(a, opsA);
+    paint(b, opsB);
+    const PixelRect area = changedArea(a.record(), b.record());
+    if (area == PixelRect{0, 0, 399, 399}) continue;
+    ++compared;
+    for (int y = 0; y < Canvas::Height; ++y)
+      for (int x = 0; x < Canvas::Width; ++x) {
+        if (x >= area.left && x <= area.right && y >= area.top && y <= area.bottom) continue;
+        if (a.pixel(x, y) == paintedRgb(clWhite) && b.pixel(x, y) == paintedRgb(clWhite)) continue;
+        std::ostringstream s;
+        s << "pair " << n << ": pixel (" << x << ", " << y << ") outside the area " << area.left << ".."
+          << area.right << " x " << area.top << ".." << area.bottom << " is painted; the paints:\n";
+        for (const Op& op : opsA) s << "  a: " << describe(op) << "\n";
+        for (const Op& op : opsB) s << "  b: " << describe(op) << "\n";
+        FAIL() << s.str();
+      }
+  }
+  EXPECT_GT(compared, 400);  // a third of the pairs paint something smaller than the raster
+}
+
 }  // namespace
 }  // namespace yabane
