@@ -13,7 +13,7 @@ namespace yabane::study {
 namespace {
 
 std::vector<std::uint32_t> pixelsOf(const Image& image) {
-  const auto span = image.raster()->pixels();
+  const auto span = image.raster()->rgb32();
   return {span.begin(), span.end()};
 }
 
