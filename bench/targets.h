@@ -22,8 +22,9 @@ namespace yabane::bench {
 struct Target {
   std::string figure;    // a benchmark's name, or a prefix ending in '*': the slowest of them
   std::string baseline;  // a benchmark's name
-  double limit;          // figure / baseline at most this
+  double limit;          // figure / baseline at most this; for a counter, figure - baseline
   std::string what;
+  std::string counter = {};  // compare this counter of both instead of their times
 };
 
 class TargetReporter : public benchmark::ConsoleReporter {
@@ -43,6 +44,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
       const bool real = n.time_type == "real_time" || n.time_type == "manual_time";
       const double t = real ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
       times_[name] = t / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;  // microseconds
+      for (const auto& [counter, value] : run.counters) counters_[name + "@" + counter] = value.value;
       if (median) medians_.insert(name);
     }
   }
@@ -51,6 +53,16 @@ class TargetReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\n%-52s %12s %12s %8s %8s\n", "target", "figure", "baseline", "ratio", "limit");
     for (const Target& t : targets_) {
+      if (!t.counter.empty()) {
+        const auto figure = counters_.find(t.figure + "@" + t.counter);
+        const auto baseline = counters_.find(t.baseline + "@" + t.counter);
+        if (figure == counters_.end() || baseline == counters_.end()) continue;
+        const double more = figure->second - baseline->second;
+        std::printf("%-52s %9.1f %-2s %9.1f %-2s %+7.2f  %+7.2f   %-7s  (%s - %s)\n", t.what.c_str(),
+                    figure->second, "", baseline->second, "", more, t.limit,
+                    more <= t.limit ? "met" : "NOT MET", t.figure.c_str(), t.baseline.c_str());
+        continue;
+      }
       const auto figure = find(t.figure);
       const auto baseline = find(t.baseline);
       if (!figure || !baseline) continue;
@@ -76,6 +88,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
   }
   std::vector<Target> targets_;
   std::map<std::string, double> times_;
+  std::map<std::string, double> counters_;  // "name@counter"
   std::set<std::string> medians_;
 };
 

@@ -4,8 +4,10 @@
 //    until the comparison is painted, beside a keystroke in a bare QLineEdit
 //    with its window painted;
 //  - start-up, from exec to the first frame on the screen, beside a bare
-//    window of the same size (each a child process; its peak resident memory
-//    as the counter rss_MiB);
+//    window of the same size, and beside that window with one caption in
+//    the window's Japanese font, the least that showing the form's text
+//    costs (each a child process; its peak resident memory as the counter
+//    rss_MiB);
 //  - the default drawing beside QPainter (aliased, RGB32) painting the same
 //    pictures, the library a user would pick instead.
 // Targets, checked at the end of the run: keystroke 3x and spin step 2x the
@@ -24,19 +26,20 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "drawings.h"
 #include "extended.h"
-#include "figures.h"
 #include "form.h"
 #include "targets.h"
+#include "window_font.h"
 
 namespace {
 
@@ -148,18 +151,29 @@ void startUp(benchmark::State& state, const char* what) {
 }
 BENCHMARK_CAPTURE(startUp, BareWindow, "bare")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(startUp, Form, "form")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// The least a window that shows the form's Japanese text pays: the bare
+// window with one caption in the window's font.
+BENCHMARK_CAPTURE(startUp, BareWindowWithCaption, "caption")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The child: a window shown as the program shows its own, and an end right
 // after the first frame has been painted and flushed to the screen.
-int firstFrame(int argc, char** argv, bool form) {
+int firstFrame(int argc, char** argv, const std::string& what) {
   QApplication app(argc, argv);
   std::unique_ptr<QWidget> window;
-  if (form) {
+  if (what == "form") {
     ensureExtendedMode();
     window = std::make_unique<TForm1>();
   } else {
     window = std::make_unique<QWidget>();
     window->resize(998, 697);
+    if (what == "caption") {
+      window->setFont(windowFont());
+      auto* caption = new QLabel(QStringLiteral("被誘導領域（主線）の長さ（横）"), window.get());
+      caption->move(12, 576);
+    }
   }
   struct EndAfterPaint : QObject {
     bool eventFilter(QObject*, QEvent* event) override {
@@ -224,15 +238,18 @@ BENCHMARK(BM_DefaultDrawing);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--first-frame=bare") == 0) return firstFrame(argc, argv, false);
-    if (std::strcmp(argv[i], "--first-frame=form") == 0) return firstFrame(argc, argv, true);
-  }
+  constexpr std::string_view firstFrameOption = "--first-frame=";
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).starts_with(firstFrameOption))
+      return firstFrame(argc, argv, std::string(argv[i] + firstFrameOption.size()));
   QApplication app(argc, argv);
   return yabane::bench::runWithTargets(
       argc, argv,
       {{"BM_Edit6Keystroke", "BM_BareKeystroke", 3.0, "Edit6 keystroke / bare keystroke"},
        {"BM_SpinStep", "BM_BareKeystroke", 2.0, "spin step / bare keystroke"},
        {"startUp/Form", "startUp/BareWindow", 1.3, "start-up / bare window"},
+       {"startUp/Form", "startUp/BareWindow", 4.0, "resident MiB, more than the bare window", "rss_MiB"},
+       {"startUp/BareWindowWithCaption", "startUp/BareWindow", 1.3, "(limit) one caption / bare window"},
+       {"startUp/BareWindowWithCaption", "startUp/BareWindow", 4.0, "(limit) resident MiB, one caption", "rss_MiB"},
        {"BM_DefaultDrawing", "BM_QPainterPeer", 1 / 1.5, "default drawing / QPainter"}});
 }
