@@ -315,6 +315,15 @@ class DrawingCalls {
 
 constexpr std::uint64_t kSeed = 0x9a6a4e5eedULL;
 
+// Runs the operations on one canvas, reads included.
+void paint(Canvas& c, const std::vector<Op>& ops) {
+  for (const Op& op : ops) {
+    apply(c, op);
+    if (op.kind == Kind::ReadPixel) c.pixel(op.a, op.b);
+    if (op.kind == Kind::ReadAll) c.rgb32();
+  }
+}
+
 TEST(CanvasReferenceTest, RandomOperationSequencesPaintAsTheReference) {
   ensureExtendedMode();
   Generator g(kSeed);
@@ -443,13 +452,6 @@ TEST(CanvasReferenceTest, EqualPaintRecordsMeanEqualPixels) {
   Generator g(kSeed + 4);
   const std::vector<Op> clear = {{Kind::Style, 0},       {Kind::PenWidth, 1}, {Kind::PenColor, clNone},
                                  {Kind::Brush, clWhite}, {Kind::Move, 0, 0},  {Kind::Rect, 0, 0, 400, 400}};
-  auto paint = [](Canvas& c, const std::vector<Op>& ops) {
-    for (const Op& op : ops) {
-      apply(c, op);
-      if (op.kind == Kind::ReadPixel) c.pixel(op.a, op.b);
-      if (op.kind == Kind::ReadAll) c.rgb32();
-    }
-  };
   int equalRecords = 0, changedButEqual = 0;
   for (int n = 0; n < 1500; ++n) {
     const std::vector<Op> same = g.sequence(1 + g.below(30));
@@ -494,13 +496,6 @@ TEST(CanvasReferenceTest, RastersDifferOnlyWithinTheirRecordsChangedArea) {
   Generator g(kSeed + 5);
   const std::vector<Op> clear = {{Kind::Style, 0},       {Kind::PenWidth, 1}, {Kind::PenColor, clNone},
                                  {Kind::Brush, clWhite}, {Kind::Rect, 0, 0, 400, 400}};
-  auto paint = [](Canvas& c, const std::vector<Op>& ops) {
-    for (const Op& op : ops) {
-      apply(c, op);
-      if (op.kind == Kind::ReadPixel) c.pixel(op.a, op.b);
-      if (op.kind == Kind::ReadAll) c.rgb32();
-    }
-  };
   int compared = 0;
   for (int n = 0; n < 1500; ++n) {
     Canvas a, b;

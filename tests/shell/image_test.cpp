@@ -30,6 +30,17 @@ class PaintLog : public QObject {
   }
 };
 
+// A window with one image at its top-left corner, shown.
+struct LoneImage {
+  QWidget window;
+  TImage* image = new TImage(&window);
+  LoneImage() {
+    image->setGeometry(0, 0, 400, 400);
+    window.resize(400, 400);
+    window.show();
+  }
+};
+
 // Where the screen shows an image at the top-left of its window other than
 // as its raster holds it: the first such pixel, or nothing. The grab holds
 // the window's device pixels from its top-left corner.
@@ -52,11 +63,9 @@ class ImageTest : public QObject {
 
  private slots:
   void emptyUntilTheFirstDrawing() {
-    QWidget window;
-    auto* image = new TImage(&window);
-    image->setGeometry(0, 0, 400, 400);
-    window.resize(400, 400);
-    window.show();
+    LoneImage lone;
+    QWidget& window = lone.window;
+    TImage* image = lone.image;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb background = shown.pixel(0, 0);
@@ -94,11 +103,9 @@ class ImageTest : public QObject {
   // raster as every drawing starts, some over what is there, some the same
   // as before.
   void theScreenShowsTheRasterAfterEveryChange() {
-    QWidget window;
-    auto* image = new TImage(&window);
-    image->setGeometry(0, 0, 400, 400);
-    window.resize(400, 400);
-    window.show();
+    LoneImage lone;
+    QWidget& window = lone.window;
+    TImage* image = lone.image;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     std::mt19937 rng(20240613);
     const auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
