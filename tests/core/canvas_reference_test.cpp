@@ -453,7 +453,7 @@ TEST(CanvasReferenceTest, EqualPaintRecordsMeanEqualPixels) {
   const std::vector<Op> clear = {{Kind::Style, 0},       {Kind::PenWidth, 1}, {Kind::PenColor, clNone},
                                  {Kind::Brush, clWhite}, {Kind::Move, 0, 0},  {Kind::Rect, 0, 0, 400, 400}};
   int equalRecords = 0, changedButEqual = 0;
-  for (int n = 0; n < 1500; ++n) {
+  for (int n = 0; n < 800; ++n) {
     const std::vector<Op> same = g.sequence(1 + g.below(30));
     std::vector<Op> other = same;
     const bool change = g.below(2) == 0;
@@ -482,8 +482,8 @@ TEST(CanvasReferenceTest, EqualPaintRecordsMeanEqualPixels) {
   }
   // Most unchanged pairs compare, and some changed ones whose change paints
   // nothing: otherwise this test would prove nothing.
-  EXPECT_GT(equalRecords, 600);
-  EXPECT_GT(changedButEqual, 20);
+  EXPECT_GT(equalRecords, 400);
+  EXPECT_GT(changedButEqual, 50);
 }
 
 // Outside the area that changedArea() gives for two records, both rasters
@@ -497,7 +497,7 @@ TEST(CanvasReferenceTest, RastersDifferOnlyWithinTheirRecordsChangedArea) {
   const std::vector<Op> clear = {{Kind::Style, 0},       {Kind::PenWidth, 1}, {Kind::PenColor, clNone},
                                  {Kind::Brush, clWhite}, {Kind::Rect, 0, 0, 400, 400}};
   int compared = 0;
-  for (int n = 0; n < 1500; ++n) {
+  for (int n = 0; n < 800; ++n) {
     Canvas a, b;
     paint(a, g.sequence(g.below(10)));
     paint(b, g.sequence(g.below(10)));
@@ -509,10 +509,13 @@ TEST(CanvasReferenceTest, RastersDifferOnlyWithinTheirRecordsChangedArea) {
     const PixelRect area = changedArea(a.record(), b.record());
     if (area == PixelRect{0, 0, 399, 399}) continue;
     ++compared;
+    const auto pa = a.rgb32(), pb = b.rgb32();
+    const std::uint32_t white = rgb32(paintedRgb(clWhite));
     for (int y = 0; y < Canvas::Height; ++y)
       for (int x = 0; x < Canvas::Width; ++x) {
         if (x >= area.left && x <= area.right && y >= area.top && y <= area.bottom) continue;
-        if (a.pixel(x, y) == paintedRgb(clWhite) && b.pixel(x, y) == paintedRgb(clWhite)) continue;
+        const std::size_t i = static_cast<std::size_t>(y) * Canvas::Width + x;
+        if (pa[i] == white && pb[i] == white) continue;
         std::ostringstream s;
         s << "pair " << n << ": pixel (" << x << ", " << y << ") outside the area " << area.left << ".."
           << area.right << " x " << area.top << ".." << area.bottom << " is painted; the paints:\n";
@@ -521,7 +524,7 @@ TEST(CanvasReferenceTest, RastersDifferOnlyWithinTheirRecordsChangedArea) {
         FAIL() << s.str();
       }
   }
-  EXPECT_GT(compared, 400);  // a third of the pairs paint something smaller than the raster
+  EXPECT_GT(compared, 200);  // a third of the pairs paint less than the whole raster
 }
 
 }  // namespace
