@@ -459,7 +459,7 @@ TEST(CanvasReferenceTest, EqualPaintRecordsMeanEqualPixels) {
     const bool change = g.below(2) == 0;
     if (change) {
       Op& op = other[g.below(other.size())];
-      if (g.below(2)) op = g.op(); else op.a += 1;
+      if (g.below(2)) op = g.op(); else op.a = static_cast<std::int32_t>(static_cast<std::uint32_t>(op.a) + 1);
     }
     Canvas a, b;
     paint(a, g.sequence(g.below(20)));
