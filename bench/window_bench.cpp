@@ -19,7 +19,6 @@
 //   yabane-bench-window --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +31,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -123,31 +124,53 @@ void BM_SpinStep(benchmark::State& state) {
 BENCHMARK(BM_SpinStep);
 
 // Start-up: this executable run again as a child that quits at its first
-// frame; real time from the spawn to its end.
+// frame and writes its peak resident memory in KiB to its standard output;
+// real time from the spawn to its end. (The child's own peak, VmHWM: the
+// rusage of a spawned child would also count the parent's memory, which the
+// child shared until it ran its program.)
 void startUp(benchmark::State& state, const char* what) {
   char self[] = "/proc/self/exe";
   std::string mode = std::string("--first-frame=") + what;
   char* argv[] = {self, mode.data(), nullptr};
   double rssMiB = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("cannot start the child");
+    int out[2];
+    if (pipe(out) != 0) {
+      state.SkipWithError("no pipe");
       return;
     }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string report;
+    char buffer[64];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    if (spawned == 0) waitpid(pid, &status, 0);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(took.count());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty()) {
       state.SkipWithError("the child failed");
       return;
     }
-    rssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    rssMiB = std::stod(report) / 1024.0;
   }
   state.counters["rss_MiB"] = rssMiB;
+}
+
+// The peak resident memory of this process in KiB, 0 if unknown.
+long peakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
 }
 BENCHMARK_CAPTURE(startUp, BareWindow, "bare")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(startUp, Form, "form")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -177,7 +200,12 @@ int firstFrame(int argc, char** argv, const std::string& what) {
   }
   struct EndAfterPaint : QObject {
     bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { _exit(0); });
+      if (event->type() == QEvent::Paint)
+        QTimer::singleShot(0, [] {
+          std::printf("%ld\n", peakResidentKiB());
+          std::fflush(stdout);
+          _exit(0);
+        });
       return false;
     }
   } end;
