@@ -169,17 +169,11 @@ void Canvas::flush() const {
 void Canvas::evaluateBatch() const {
   if (deferredCount_ == 0) return;
   writeLayers();  // what earlier batches left lies under this one
-  claimedTop_ = Height;
-  claimedBottom_ = -1;
   for (int i = deferredCount_ - 1; i >= 0; --i) {
     if (!evaluate(deferred_[i])) break;  // it hides everything before it
   }
   deferredCount_ = 0;
   batchColourCount_ = 0;
-  for (int row = claimedTop_; row <= claimedBottom_; ++row) {
-    claimed_[row] = {};
-    whole_[row] = false;
-  }
 }
 
 bool Canvas::evaluate(const Paint& op) const {
@@ -220,6 +214,12 @@ void Canvas::dropLayers() const {
     layer.bottom = -1;
   }
   layerCount_ = 0;
+  for (int row = claimedTop_; row <= claimedBottom_; ++row) {
+    claimed_[row] = {};
+    whole_[row] = false;
+  }
+  claimedTop_ = Height;
+  claimedBottom_ = -1;
 }
 
 void Canvas::paintAll(std::uint32_t rgb) const {
@@ -251,11 +251,7 @@ void Canvas::paintAll(std::uint32_t rgb) const {
 // no layer touches are filled together, as one block of memory.
 void Canvas::writeLayers() const {
   if (layerCount_ == 0) return;
-  int top = Height, bottom = -1;
-  for (int i = 0; i < layerCount_; ++i) {
-    top = std::min(top, layers_[i].top);
-    bottom = std::max(bottom, layers_[i].bottom);
-  }
+  const int top = claimedTop_, bottom = claimedBottom_;
   std::uint32_t* const raster = pixels_.data();
   const std::optional<std::uint32_t> under = uniform_;
   auto rowStart = [&](int row) { return raster + static_cast<std::size_t>(row) * Width; };
@@ -264,12 +260,7 @@ void Canvas::writeLayers() const {
     if (under && end > blank) fillPixels(rowStart(blank), rowStart(end), *under);
   };
   for (int row = top; row <= bottom; ++row) {
-    RowMask painted{};
-    for (int i = 0; i < layerCount_; ++i) {
-      const Layer& layer = layers_[i];
-      if (row < layer.top || row > layer.bottom) continue;
-      for (int w = 0; w < Words; ++w) painted[w] |= layer.rows[row][w];
-    }
+    RowMask painted = claimed_[row];  // every layer's pixels on this row
     if (painted == RowMask{}) continue;  // part of a blank block
     fillBlank(row);
     blank = row + 1;

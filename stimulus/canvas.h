@@ -194,8 +194,11 @@ class Canvas {
   mutable int batchColourCount_ = 0;
   mutable std::array<Layer, MaxLayers> layers_;
   mutable int layerCount_ = 0;
-  // While a batch is worked out: the pixels that its later operations have
-  // painted, whether they cover each row whole, and the rows touched.
+  // The pixels that the layers hold, all colours together, whether they
+  // cover each row whole, and the rows they touch. While a batch is worked
+  // out, these are what its later operations have painted, over what is left
+  // of earlier batches: nothing, since each batch starts by writing those
+  // out.
   mutable std::array<RowMask, Height> claimed_{};
   mutable std::array<bool, Height> whole_{};
   mutable int claimedTop_ = Height, claimedBottom_ = -1;
