@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -48,9 +47,15 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// In blocks: byte by byte, a sanitizer build takes a tenth of a second for
+// the size of an image.
 inline std::vector<std::uint8_t> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.insert(bytes.end(), block, block + in.gcount());
+  return bytes;
 }
 
 inline void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
