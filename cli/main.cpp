@@ -1,6 +1,8 @@
 // yabane-render: draws one stimulus set without a window, for scripts that
 // produce many. The drawing is the window's start-up drawing, so a file it
 // writes is the file the window would save with the same settings.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -24,6 +26,29 @@ int fail(int status, const std::string& text) {
   return status;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether two output paths name one file, so that the second image would
+// replace the first: the same text; one existing file under two names (a
+// link, a hard link, "./out.bmp"); or the same name in one folder written
+// two ways. Two names that meet only through a link to a file not there yet
+// are not caught.
+bool namesOneFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat fileA {}, fileB {};
+  if (::stat(a.c_str(), &fileA) == 0 && ::stat(b.c_str(), &fileB) == 0) return sameFile(fileA, fileB);
+  const auto split = [](const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return std::pair<std::string, std::string>(".", path);
+    return std::pair(path.substr(0, slash + 1), path.substr(slash + 1));
+  };
+  const auto [folderA, nameA] = split(a);
+  const auto [folderB, nameB] = split(b);
+  struct stat dirA {}, dirB {};
+  return nameA == nameB && ::stat(folderA.c_str(), &dirA) == 0 && ::stat(folderB.c_str(), &dirB) == 0 &&
+         sameFile(dirA, dirB);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +61,10 @@ int main(int argc, char** argv) {
     request = cli::parseArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   } catch (const cli::UsageError& e) {
     return fail(exitBadInput, std::string(e.what()) + "\nTry 'yabane-render --help'.");
+  }
+  if (request.output && request.comparison && namesOneFile(*request.output, *request.comparison)) {
+    return fail(exitBadInput, "--output and --comparison name the same file '" + *request.comparison +
+                                  "'\nTry 'yabane-render --help'.");
   }
   if (request.help) {
     cli::printHelp(std::cout);
@@ -57,14 +86,21 @@ int main(int argc, char** argv) {
   try {
     form.Button1Click();
   } catch (const EConvertError& e) {
-    return fail(exitBadInput, reportText(e.what()));
+    return fail(exitBadInput, reportText(e.message()));
   }
 
-  try {
-    if (request.output) saveBmp(form.Image1.canvas(), *request.output);
-    if (request.comparison) saveBmp(form.Image2.canvas(), *request.comparison);
-  } catch (const Exception& e) {
-    return fail(exitFileError, reportText(e.what()));
+  const std::pair<const std::optional<std::string>&, const Canvas&> outputs[] = {
+      {request.output, form.Image1.canvas()}, {request.comparison, form.Image2.canvas()}};
+  for (const auto& [path, image] : outputs) {
+    if (!path) continue;
+    try {
+      saveBmp(image, *path);
+    } catch (const EWriteError& e) {
+      // The creation message names the file already; this one does not.
+      return fail(exitFileError, *path + ": " + reportText(e.message()));
+    } catch (const Exception& e) {
+      return fail(exitFileError, reportText(e.message()));
+    }
   }
 
   std::cout << "comparison length " << form.spinText(SpinEdit::SpinEdit1) << '\n'

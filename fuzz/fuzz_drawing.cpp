@@ -61,11 +61,8 @@ constexpr auto kBudget = std::chrono::milliseconds(200);
   std::abort();
 }
 
-// The message of a rejected text as what() gives it back: a C string, so a
-// NUL byte in the text ends it there.
-std::string messageFor(const std::string& text) {
-  return yabane::notAnIntegerMessage(text).c_str();
-}
+// The message of a rejected text, whole.
+std::string messageFor(const std::string& text) { return yabane::notAnIntegerMessage(text); }
 
 std::optional<std::string> readText(ByteReader& in) {
   const auto s = in.byte();
@@ -117,7 +114,7 @@ std::optional<std::string> run(const std::function<void()>& drawing, const char*
     drawing();
     return std::nullopt;
   } catch (const yabane::EConvertError& e) {
-    return std::string(e.what());
+    return e.message();
   } catch (const std::exception& e) {
     fail(std::string(name) + " raised something other than EConvertError: " + e.what());
   } catch (...) {

@@ -98,9 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (value != *expected) fail("StrToInt gives another value", text);
   } catch (const yabane::EConvertError& e) {
     if (expected) fail("StrToInt throws for an accepted text", text);
-    // what() is a C string: a NUL byte in the text ends the message there.
-    const std::string message = "'" + text + "' は整数ではありません";
-    if (std::string(e.what()) != message.c_str()) fail("StrToInt's message is wrong", text);
+    // The whole text, NUL bytes included, as the report shows it.
+    if (e.message() != "'" + text + "' は整数ではありません") fail("StrToInt's message is wrong", text);
   }
   return 0;
 }

@@ -2,27 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <string>
 #include <utility>
 
-#include "errors.h"
+#include "report_box.h"
 
 namespace yabane {
 namespace {
 
-void showMessageBox(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
-  // Modal to the whole application: no window takes input until OK, though
-  // every window still repaints.
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
-}
-
 Reporter& reporter() {
-  static Reporter current = showMessageBox;
+  static Reporter current = showReportBox;
   return current;
 }
 
@@ -49,11 +40,21 @@ void releaseMouse() {
 
 Reporter setReporter(Reporter next) { return std::exchange(reporter(), std::move(next)); }
 
+QString applicationTitle(const QString& programPath) {
+  QString name = programPath.mid(programPath.lastIndexOf(QLatin1Char('/')) + 1);
+  if (const qsizetype dot = name.indexOf(QLatin1Char('.')); dot >= 0) name.truncate(dot);
+  // The first character is one code point: two UTF-16 units outside the
+  // basic plane.
+  const qsizetype first = name.size() > 1 && name[0].isHighSurrogate() ? 2 : std::min<qsizetype>(name.size(), 1);
+  return name.left(first) + name.mid(first).toLower();
+}
+
 void reportFailure(std::string_view message) {
   releaseMouse();
   const QPointer<QWidget> focus = QApplication::focusWidget();
-  const std::string program = QCoreApplication::applicationFilePath().toStdString();
-  reporter()(QString::fromStdString(applicationTitle(program)),
+  // argv[0], which the application keeps as its first argument: the name
+  // the program was started under, a link's own name included.
+  reporter()(applicationTitle(QCoreApplication::arguments().value(0)),
              QString::fromStdString(reportText(message)));
   // Back where the user was, in the window that was active before.
   if (focus) {

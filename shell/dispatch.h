@@ -12,11 +12,12 @@
 #include <string_view>
 #include <utility>
 
+#include "errors.h"
+
 namespace yabane {
 
-// Shows one failure report. The default is the application-modal message
-// box with the stop icon and one OK button; tests replace it to collect
-// reports instead of blocking on a box.
+// Shows one failure report. The default is the report box (report_box.h);
+// tests replace it to collect reports instead of blocking on a box.
 using Reporter = std::function<void(const QString& title, const QString& text)>;
 
 // Installs a reporter and returns the one it replaces.
@@ -27,11 +28,19 @@ Reporter setReporter(Reporter reporter);
 // under the application's title. Focus returns where it was.
 void reportFailure(std::string_view message);
 
+// The title of a failure report: the program file's name as started
+// (argv[0]) without its folder, cut before its first ".", every character
+// after the first in lower case, in any script ("/opt/STIM.EXE" gives
+// "Stim", "ÉCOLE-ÄÖ" gives "École-äö").
+QString applicationTitle(const QString& programPath);
+
 // Runs one handler chain to its end; a failure leaving it is reported.
 template <typename Handler>
 void dispatch(Handler&& handler) noexcept {
   try {
     std::forward<Handler>(handler)();
+  } catch (const Exception& e) {
+    reportFailure(e.message());
   } catch (const std::exception& e) {
     reportFailure(e.what());
   } catch (...) {

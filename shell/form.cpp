@@ -14,6 +14,7 @@
 #include "bmp.h"
 #include "dispatch.h"
 #include "drawing.h"
+#include "single_line.h"
 #include "window_font.h"
 
 using yabane::EditBox;
@@ -36,6 +37,7 @@ QLineEdit* edit(QWidget* form, const char* name, int left, int top, int width, c
   // An edit box has no length limit: a long path must reach the save whole,
   // not cut at QLineEdit's default of 32767 characters.
   e->setMaxLength(std::numeric_limits<int>::max());
+  yabane::keepSingleLine(e);
   e->setObjectName(QString::fromLatin1(name));
   e->setGeometry(left, top, width, 27);
   e->setCursorPosition(0);

@@ -1,5 +1,4 @@
-#include <QApplication>
-
+#include "application.h"
 #include "extended.h"
 #include "form.h"
 #include "safe_file.h"
@@ -7,7 +6,8 @@
 
 int main(int argc, char** argv) {
   yabane::ignoreWriteSignals();
-  QApplication app(argc, argv);
+  // Takes no argument from the command line but the program's name.
+  yabane::TApplication app(argc, argv);
   // After the platform plugin is loaded, which may bring libraries that
   // touch the floating-point control word.
   yabane::ensureExtendedMode();

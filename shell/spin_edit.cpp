@@ -13,6 +13,7 @@
 
 #include "controls.h"
 #include "dispatch.h"
+#include "single_line.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TSpinEdit::TSpinEdit(QWidget* parent)
       down_(new SpinButton(Qt::DownArrow, this)) {
   setFocusProxy(editor_);
   editor_->setMaxLength(std::numeric_limits<int>::max());  // no length limit, as in every box
+  yabane::keepSingleLine(editor_);
   editor_->installEventFilter(this);
   // The user's edits; the box's own writes run OnChange themselves.
   QObject::connect(editor_, &QLineEdit::textChanged, this, [this] {

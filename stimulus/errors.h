@@ -2,16 +2,26 @@
 // user is shown; nothing in the core catches them.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace yabane {
 
-// Base of every failure the program reports to the user.
+// Base of every failure the program reports to the user. message() is the
+// whole text, NUL bytes and all, as a report shows it; what() gives it as a
+// C string, which ends at the first NUL.
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  explicit Exception(const std::string& message)
+      : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+
+  const std::string& message() const noexcept { return *message_; }
+
+ private:
+  // Shared, so that copying the exception cannot throw.
+  std::shared_ptr<const std::string> message_;
 };
 
 // A text that the integer conversion rejects.
@@ -37,10 +47,5 @@ class EWriteError : public Exception {
 // full stop, blank, apostrophe, parenthesis, comma, hyphen...). A message that
 // ends in a multi-byte character (a Japanese one) always gets the full stop.
 std::string reportText(std::string_view message);
-
-// The title of a failure report: the program file's name without its folder,
-// cut before its first ".", every character after the first in lower case
-// ("/opt/STIM.EXE" gives "Stim").
-std::string applicationTitle(std::string_view programPath);
 
 }  // namespace yabane

@@ -49,22 +49,20 @@ TEST(ReportText, OfAConversionFailure) {
   }
 }
 
-TEST(ApplicationTitle, FileNameCutAtFirstDotWithTheRestInLowerCase) {
-  struct Case {
-    std::string path, expected;
-  };
-  const Case cases[] = {
-      {"/opt/STIM.EXE", "Stim"},
-      {"/usr/local/bin/yabane", "yabane"},
-      {"/usr/local/bin/YaBaNe", "Yabane"},
-      {"Project1.exe", "Project1"},
-      {"./a.b.c", "a"},
-      {"/home/x.y/STIM", "Stim"},
-      {"/tmp/ABC.DEF.GHI", "Abc"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(applicationTitle(c.path), c.expected);
+// A NUL byte in the text, as a paste can bring: the message carries the
+// whole text, though what(), a C string, ends at the NUL.
+TEST(Exception, CarriesTheWholeMessage) {
+  const std::string text("5\0 7<b>", 7);
+  const std::string expected = "'" + text + "' は整数ではありません";
+  try {
+    StrToInt(text);
+    FAIL() << "a text with a NUL byte was accepted";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), expected);
+    EXPECT_EQ(reportText(e.message()), expected + ".");
+    EXPECT_STREQ(e.what(), "'5");
+    const Exception copy = e;
+    EXPECT_EQ(copy.message(), expected);
   }
 }
 
