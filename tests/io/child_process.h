@@ -3,11 +3,14 @@
 // signal is a result the parent can see.
 #pragma once
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -52,5 +55,24 @@ inline ChildEnd inChild(const std::function<int()>& body, unsigned seconds = 10)
   if (pid < 0) return {};
   return waitFor(pid);
 }
+
+// Mounts a small file system of its own at `at` (a tmpfs with the mount
+// options given, "size=256k" say, and so soon full), in a user and mount
+// namespace of the calling process: no privilege is needed where the system
+// allows such namespaces. For a child: the whole process moves into them.
+// False when the system does not allow it.
+inline bool mountSmallFileSystem(const std::string& at, const std::string& options) {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  std::ofstream("/proc/self/setgroups") << "deny";
+  std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+  std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+  return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("yabane-full", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+// The exit status of a child that found no way to mount one.
+constexpr int noNamespace = 77;
 
 }  // namespace yabane::testing_io

@@ -3,46 +3,49 @@
 #pragma once
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "temp_dir.h"
-
-extern char** environ;
 
 namespace yabane::testing_io {
 
 struct Outcome {
   int status = -1;  // the exit status; -1 when ended by a signal
+  int signal = 0;   // the signal that ended it, or 0
   std::string out;
   std::string err;
 };
 
-// Runs argv[0] with the arguments in `dir`.
-inline Outcome runProgram(std::vector<std::string> argv, const std::filesystem::path& dir) {
+// Runs argv[0] with the arguments in `dir`. It starts as from a shell:
+// SIGPIPE and SIGXFSZ at their defaults. `setup` runs in its process just
+// before the program starts (a file-size limit, another standard output); a
+// run past 20 s is ended by SIGALRM.
+inline Outcome runProgram(std::vector<std::string> argv, const std::filesystem::path& dir,
+                          const std::function<void()>& setup = {}) {
   const TempDir captures;
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
   const std::string outPath = captures / "stdout", errPath = captures / "stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(spawned, 0) << "cannot start " << args[0];
+  const ChildEnd end = inChild(
+      [&] {
+        ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        if (::chdir(dir.c_str()) != 0) return 126;
+        if (setup) setup();
+        ::execv(args[0], args.data());
+        return 127;
+      },
+      20);
   Outcome run;
-  if (spawned != 0) return run;
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  if (end.signal == 0) run.status = end.status;
+  run.signal = end.signal;
   const auto out = readFile(outPath), err = readFile(errPath);
   run.out.assign(out.begin(), out.end());
   run.err.assign(err.begin(), err.end());

@@ -4,8 +4,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -297,23 +295,6 @@ TEST_F(SafeFile, AWriteBeyondTheFileSizeLimitLeavesTheTargetAsItWas) {
   }
 }
 
-// A file system of its own, small and so soon full: a tmpfs mounted in a
-// user and mount namespace of the child, which needs no privilege where the
-// system allows such namespaces. Exit status 77: it does not.
-constexpr int noNamespace = 77;
-
-bool mountSmallFileSystem(const std::string& at, const std::string& options) {
-  const uid_t uid = ::geteuid();
-  const gid_t gid = ::getegid();
-  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-  writeFile("/proc/self/setgroups", {'d', 'e', 'n', 'y'});
-  const std::string uidMap = "0 " + std::to_string(uid) + " 1", gidMap = "0 " + std::to_string(gid) + " 1";
-  writeFile("/proc/self/uid_map", Bytes(uidMap.begin(), uidMap.end()));
-  writeFile("/proc/self/gid_map", Bytes(gidMap.begin(), gidMap.end()));
-  return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         ::mount("yabane-full", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
-}
-
 TEST_F(SafeFile, AFullFileSystemLeavesTheTargetAsItWas) {
   struct Case {
     const char* label;
@@ -332,7 +313,7 @@ TEST_F(SafeFile, AFullFileSystemLeavesTheTargetAsItWas) {
       ignoreWriteSignals();
       const std::string folder = dir / "small";
       fs::create_directory(folder);
-      if (!mountSmallFileSystem(folder, c.options)) return noNamespace;
+      if (!testing_io::mountSmallFileSystem(folder, c.options)) return testing_io::noNamespace;
       const std::string path = folder + "/stimulus.bmp";
       const Bytes old = pattern(100000, 13);
       if (c.existing) writeFile(path, old);
@@ -348,7 +329,7 @@ TEST_F(SafeFile, AFullFileSystemLeavesTheTargetAsItWas) {
                       check(!c.existing || readFile(path) == old, "old bytes");
       return ok ? 0 : 1;
     });
-    if (end.exited(noNamespace)) GTEST_SKIP() << "no user namespaces here to mount a small file system";
+    if (end.exited(testing_io::noNamespace)) GTEST_SKIP() << "no user namespaces here to mount a small file system";
     EXPECT_TRUE(end.exited(0)) << end.describe();
   }
 }

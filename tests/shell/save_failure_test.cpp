@@ -1,8 +1,16 @@
 // Saving through the window where the file cannot be made or written, and
 // under names outside ASCII: the path typed into Edit3, Button3 clicked. A
 // failed save reports the exact message and leaves the window, the focus
-// and the disk as they were; a save under a Japanese name writes the BMP of
-// the test image under exactly that name.
+// and the disk as they were: a file that was there keeps its bytes, no
+// temporary is left; a save under a Japanese name writes the BMP of the
+// test image under exactly that name. The process is set up as the
+// program's main() sets it up, so that a failing write that ended the
+// program would end this test.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDirIterator>
@@ -13,11 +21,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <thread>
 
+#include "../io/child_process.h"
+#include "application.h"
 #include "bmp.h"
 #include "form.h"
 #include "reference.h"
 #include "report_log.h"
+#include "safe_file.h"
 
 namespace {
 
@@ -67,8 +79,20 @@ void typePath(QLineEdit* box, const QString& path) {
   }
 }
 
-// What the case finds on disk before the save.
-enum class Setup { Nothing, Folder, File, ReadOnlyFile, ClosedFolder, JapaneseFolder };
+// What the case finds on disk before the save; "beyond the limit": the
+// save runs under a file-size limit of 102400 bytes (ulimit -f 100).
+enum class Setup {
+  Nothing,
+  Folder,
+  File,
+  ReadOnlyFile,
+  ClosedFolder,
+  JapaneseFolder,
+  NothingBeyondTheLimit,
+  OldFileBeyondTheLimit,
+  Fifo,
+  FifoWhoseReaderLeaves
+};
 
 }  // namespace
 
@@ -80,6 +104,8 @@ class SaveFailureTest : public QObject {
   std::unique_ptr<ReportLog> reports_;
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<TForm1> form_;
+  // Takes the first kilobyte from the FIFO and leaves.
+  std::thread reader_;
 
   QString inDir(QString path) const { return path.replace(QLatin1String("%1"), dir_->path()); }
 
@@ -92,7 +118,24 @@ class SaveFailureTest : public QObject {
       return f.open(QIODevice::WriteOnly) && f.write("earlier contents") == 16;
     };
     switch (setup) {
-      case Setup::Nothing: return true;
+      case Setup::Nothing:
+      case Setup::NothingBeyondTheLimit: return true;
+      case Setup::OldFileBeyondTheLimit: {
+        QFile f(d + "/old.bmp");
+        return f.open(QIODevice::WriteOnly) && f.write(QByteArray(600000, 'o')) == 600000;
+      }
+      case Setup::Fifo: return ::mkfifo(qPrintable(d + "/fifo.bmp"), 0644) == 0;
+      case Setup::FifoWhoseReaderLeaves: {
+        // Reading and writing, the open never waits for the other end.
+        if (::mkfifo(qPrintable(d + "/fifo.bmp"), 0644) != 0) return false;
+        const int reader = ::open(qPrintable(d + "/fifo.bmp"), O_RDWR | O_CLOEXEC);
+        reader_ = std::thread([reader] {
+          char some[1024];
+          [[maybe_unused]] const ssize_t n = ::read(reader, some, sizeof some);
+          ::close(reader);
+        });
+        return reader >= 0;
+      }
       case Setup::Folder: return QDir(d).mkdir("folder");
       case Setup::File: return writeFile(d + "/file.bmp");
       case Setup::JapaneseFolder: return QDir(d).mkdir("実験データ");
@@ -116,7 +159,11 @@ class SaveFailureTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { reports_ = std::make_unique<ReportLog>(); }
+  void initTestCase() {
+    // As the program does first thing; QTest reports SIGPIPE as a crash.
+    yabane::ignoreWriteSignals();
+    reports_ = std::make_unique<ReportLog>();
+  }
 
   // A window that is not at its start values, so that a save that redrew
   // or reset anything would show.
@@ -166,6 +213,12 @@ class SaveFailureTest : public QObject {
     QTest::newRow("folder without write permission")
         << "%1/closed/stimulus.bmp" << Setup::ClosedFolder << noFile;
     QTest::newRow("a write that falls short") << "/dev/full" << Setup::Nothing << shortWrite;
+    QTest::newRow("over a file, beyond the file-size limit")
+        << "%1/old.bmp" << Setup::OldFileBeyondTheLimit << shortWrite;
+    QTest::newRow("a new file beyond the file-size limit")
+        << "%1/new.bmp" << Setup::NothingBeyondTheLimit << shortWrite;
+    QTest::newRow("a FIFO without a reader") << "%1/fifo.bmp" << Setup::Fifo << noFile;
+    QTest::newRow("a FIFO whose reader leaves") << "%1/fifo.bmp" << Setup::FifoWhoseReaderLeaves << shortWrite;
   }
   void failureIsReportedAndChangesNothing() {
     QFETCH(QString, path);
@@ -179,7 +232,18 @@ class SaveFailureTest : public QObject {
     const WindowState before = stateOf(*form_);
     const QStringList disk = listing(dir_->path());
 
+    const bool limited = setup == Setup::NothingBeyondTheLimit || setup == Setup::OldFileBeyondTheLimit;
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    const rlimit limit{102400, unlimited.rlim_max};
+    if (limited) ::setrlimit(RLIMIT_FSIZE, &limit);
+    // A save that waited (for a FIFO's reader, say) would hang the test:
+    // the alarm ends it instead.
+    ::alarm(30);
     QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    ::alarm(0);
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    if (reader_.joinable()) reader_.join();
 
     QCOMPARE(reports_->texts, QStringList{message.contains("%1") ? message.arg(path) : message});
     QCOMPARE(reports_->titles, QStringList{QStringLiteral("save_failure_test")});
@@ -191,8 +255,37 @@ class SaveFailureTest : public QObject {
     QCOMPARE(after.texts, before.texts);
     QCOMPARE(after.items, before.items);
     QCOMPARE(after.drawings, before.drawings);
-    // No file made, no folder made, the read-only file's bytes as they were.
+    // No file made, no folder made, the bytes of a file that was there as
+    // they were, a FIFO still a FIFO, no temporary left.
     QCOMPARE(listing(dir_->path()), disk);
+  }
+
+  // A file system that fills up part-way, of its own in the namespace of a
+  // child of this test: the file there keeps its bytes, nothing is left
+  // beside it, and the window goes on. The child checks before its
+  // namespace goes.
+  void aFullFileSystemLeavesTheFileAsItWas() {
+    const QString folder = dir_->filePath(QStringLiteral("small")), path = folder + "/old.bmp";
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("small")));
+    typePath(form_->Edit3, path);
+    const WindowState before = stateOf(*form_);
+    const yabane::testing_io::ChildEnd end = yabane::testing_io::inChild([&] {
+      if (!yabane::testing_io::mountSmallFileSystem(folder.toStdString(), "size=256k"))
+        return yabane::testing_io::noNamespace;
+      QFile old(path);
+      if (!old.open(QIODevice::WriteOnly) || old.write(QByteArray(100000, 'o')) != 100000) return 2;
+      old.close();
+      const QStringList disk = listing(folder);
+      QTest::mouseClick(form_->Button3, Qt::LeftButton);
+      const WindowState after = stateOf(*form_);
+      const bool ok = reports_->texts == QStringList{QStringLiteral("ストリームへの書き込みエラー.")} &&
+                      listing(folder) == disk && QApplication::focusWidget() == form_->Button3 &&
+                      after.image1 == before.image1 && after.texts == before.texts;
+      if (!ok) std::fprintf(stderr, "child: %s\n", qPrintable(reports_->texts.join(" / ")));
+      return ok ? 0 : 1;
+    });
+    if (end.exited(yabane::testing_io::noNamespace)) QSKIP("no user namespaces here to mount a small file system");
+    QVERIFY2(end.exited(0), end.describe().c_str());
   }
 
   void japaneseNamesAreWrittenAsTyped_data() {
@@ -257,5 +350,13 @@ class SaveFailureTest : public QObject {
   }
 };
 
-QTEST_MAIN(SaveFailureTest)
+// As the program's main() builds it: the application object that takes no
+// toolkit option (QTest reads its own arguments). The write signals are
+// ignored in initTestCase, after QTest has set its own handlers.
+int main(int argc, char** argv) {
+  yabane::TApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  SaveFailureTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "save_failure_test.moc"

@@ -1,6 +1,11 @@
-// Saving the test image: the file's bytes, the path as typed and where the
-// focus goes. The failures are in save_failure_test.
+// Saving the test image: the file's bytes, the path as typed, where the
+// focus goes, and what a save over something already there leaves. The
+// failures are in save_failure_test.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +18,21 @@
 #include "form.h"
 #include "reference.h"
 #include "report_log.h"
+
+namespace {
+
+// What is there before a save over it.
+enum class Before { FileWithItsMode, LinkToAFile, LinkToNothingYet, FileInAClosedFolder };
+
+struct stat statOf(const QString& path) {
+  struct stat st {};
+  ::lstat(qPrintable(path), &st);
+  return st;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Before)
 
 class SavingTest : public QObject {
   Q_OBJECT
@@ -125,6 +145,72 @@ class SavingTest : public QObject {
     bytes.assign(all.begin(), all.end());
     QVERIFY(yabane::decodeBmp(bytes) == pixelsOf(form_->Image1));
     QVERIFY(pixelsOf(form_->Image1) != referenceDrawing([](yabane::FormModel&) {}).image1);
+  }
+
+  // A save over what is there: a file keeps its permission bits; a link
+  // stays as it was and the file it names gets the image; a writable file
+  // in a folder that takes no new file is written in place, the same file.
+  // Nothing is left beside the file.
+  void replacesWhatIsThere_data() {
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<QString>("typed");  // relative to the temporary folder
+    QTest::addColumn<QString>("file");   // the file that gets the image
+    QTest::newRow("a file, mode 640") << Before::FileWithItsMode << "old.bmp" << "old.bmp";
+    QTest::newRow("a link to a file") << Before::LinkToAFile << "link.bmp" << "data/real.bmp";
+    QTest::newRow("a link to nothing yet") << Before::LinkToNothingYet << "link.bmp" << "data/real.bmp";
+    QTest::newRow("a file in a folder that takes no new file")
+        << Before::FileInAClosedFolder << "closed/old.bmp" << "closed/old.bmp";
+  }
+  void replacesWhatIsThere() {
+    QFETCH(Before, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, file);
+    const QDir dir(dir_->path());
+    const QString path = dir.filePath(file);
+    QVERIFY(dir.mkpath(QFileInfo(path).path()));
+    if (before != Before::LinkToNothingYet) {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write(QByteArray(600000, 'o'));
+    }
+    const mode_t mode = before == Before::FileInAClosedFolder ? 0666 : 0640;
+    QCOMPARE(::chmod(qPrintable(path), mode), before == Before::LinkToNothingYet ? -1 : 0);
+    if (before == Before::LinkToAFile || before == Before::LinkToNothingYet)
+      QVERIFY(QFile::link(QStringLiteral("data/real.bmp"), dir.filePath(typed)));
+    // Root writes anywhere, so for the closed folder it saves as nobody.
+    const bool asNobody = before == Before::FileInAClosedFolder && ::geteuid() == 0;
+    if (before == Before::FileInAClosedFolder) {
+      QCOMPARE(::chmod(qPrintable(dir_->path()), 0755), 0);
+      QCOMPARE(::chmod(qPrintable(dir.filePath("closed")), asNobody ? 0755 : 0555), 0);
+    }
+    const ino_t inode = statOf(path).st_ino;
+
+    if (asNobody) QCOMPARE(::seteuid(65534), 0);
+    save(dir.filePath(typed));
+    if (asNobody) QCOMPARE(::seteuid(0), 0);
+    ::chmod(qPrintable(dir.filePath("closed")), 0755);
+
+    QCOMPARE(reports_->texts, QStringList());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const std::vector<std::uint8_t> expected = yabane::encodeBmp(*form_->Image1->Picture.raster());
+    QVERIFY(bytes.size() == qsizetype(expected.size()) && std::equal(expected.begin(), expected.end(), bytes.begin(),
+                       [](std::uint8_t a, char b) { return a == std::uint8_t(b); }));
+    if (before != Before::LinkToNothingYet) QCOMPARE(statOf(path).st_mode & 07777, mode);
+    if (before == Before::FileInAClosedFolder) QCOMPARE(statOf(path).st_ino, inode);
+    if (typed != file) QCOMPARE(QFile::symLinkTarget(dir.filePath(typed)), path);
+    QStringList entries;
+    for (QDirIterator it(dir_->path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+      entries << dir.relativeFilePath(it.next());
+    entries.sort();
+    QStringList want{typed, file, QFileInfo(file).path()};
+    want.removeAll(QStringLiteral("."));
+    want.removeDuplicates();
+    want.sort();
+    QCOMPARE(entries, want);
   }
 };
 
