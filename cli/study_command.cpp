@@ -36,7 +36,7 @@ int runCommand(const std::function<int()>& work) {
   } catch (const study::InputError& e) {
     return fail(exitBadInput, e.what());
   } catch (const Exception& e) {
-    return fail(exitFailed, reportText(e.what()));
+    return fail(exitFailed, reportText(e.message()));
   } catch (const std::system_error& e) {
     return fail(exitFailed, e.what());
   }

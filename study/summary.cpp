@@ -225,13 +225,11 @@ Summary summarise(std::span<const DataRow> rows, const SummaryOptions& options) 
       byObserver.push_back(observerRow(observer, index, summary.conditions[index], cell, options));
 
   std::vector<SummaryRow> across;
-  if (summary.observers.size() >= 2) {
-    for (std::size_t index = 0; index < summary.conditions.size(); ++index) {
-      std::vector<const SummaryRow*> inCondition;
-      for (const SummaryRow& row : byObserver)
-        if (row.condition == index) inCondition.push_back(&row);
-      across.push_back(acrossRow(index, summary.conditions[index], inCondition, options));
-    }
+  for (std::size_t index = 0; index < summary.conditions.size(); ++index) {
+    std::vector<const SummaryRow*> inCondition;
+    for (const SummaryRow& row : byObserver)
+      if (row.condition == index) inCondition.push_back(&row);
+    across.push_back(acrossRow(index, summary.conditions[index], inCondition, options));
   }
 
   if (options.order == SummaryOrder::ByObserver) {
@@ -241,7 +239,7 @@ Summary summarise(std::span<const DataRow> rows, const SummaryOptions& options) 
     for (std::size_t index = 0; index < summary.conditions.size(); ++index) {
       for (const SummaryRow& row : byObserver)
         if (row.condition == index) summary.rows.push_back(row);
-      if (!across.empty()) summary.rows.push_back(across[index]);
+      summary.rows.push_back(across[index]);
     }
   }
   return summary;

@@ -1,10 +1,11 @@
 // The results of an adjustment study: for each observer and condition, the
 // point of subjective equality (PSE, the mean of the final lengths the
 // observer set) with its 95 % intervals and its constant error (CE = PSE -
-// the shaft's true length); and, when the data hold two observers or more,
-// a row per condition across observers, observer "ALL", computed from the
-// observers' PSEs so that every observer counts once, however many settings
-// each made.
+// the shaft's true length); and a row per condition across observers,
+// observer "ALL", computed from the observers' PSEs so that every observer
+// counts once, however many settings each made. Every condition has its ALL
+// row, also when one observer made all its settings (n = 1, no interval), so
+// a script can always pick the ALL rows.
 //
 // The rows across observers:
 //   n, pse_px, median_px, sd_px and both intervals: of the observers' PSEs;

@@ -51,7 +51,14 @@ TEST(Summary, HandWorkedDataSet) {
   Rows data;
   data.set(198, up).set(212, down).set(202, up).set(204, down).set(212, down).set(212, down);
   const Summary summary = summarise(data.rows);
-  ASSERT_EQ(summary.rows.size(), 1u);  // one observer: no ALL row
+  // One observer: its row, then the condition's ALL row of its one PSE.
+  ASSERT_EQ(summary.rows.size(), 2u);
+  const SummaryRow& all = summary.rows[1];
+  EXPECT_EQ(all.observer, "ALL");
+  EXPECT_EQ(all.n, 1u);
+  EXPECT_NEAR(all.psePx, 206.666667, close);
+  EXPECT_FALSE(all.sdPx || all.ci || all.bootstrap || all.seriesCi);
+  expectValue(all.seriesDiffPx, -10);
   const SummaryRow& row = summary.rows[0];
   EXPECT_EQ(row.observer, "P");
   EXPECT_EQ(row.n, 6u);
@@ -110,8 +117,12 @@ TEST(Summary, HandWorkedCases) {
   };
   std::vector<Case> cases;
 
-  // One setting: no spread and no interval of any kind.
-  cases.push_back({"n = 1", Rows().set(203, down), {{"P", 1, 203, 203, none, none, none, 203, none, none}}});
+  // One setting: no spread and no interval of any kind. With one observer
+  // the ALL row holds that observer's PSE, n = 1, and its series means.
+  cases.push_back({"n = 1",
+                   Rows().set(203, down),
+                   {{"P", 1, 203, 203, none, none, none, 203, none, none},
+                    {"ALL", 1, 203, 203, none, none, none, 203, none, none}}});
   EXPECT_FALSE(summarise(cases.back().data.rows).rows[0].bootstrap);
 
   // Ascending only: 196 and 204; sd = √32 = 5.656854, se = 4,
@@ -119,7 +130,8 @@ TEST(Summary, HandWorkedCases) {
   // difference.
   cases.push_back({"ascending only",
                    Rows().set(196, up).set(204, up),
-                   {{"P", 2, 200, 200, 5.656854, Interval{149.175181, 250.824819}, 200, none, none, none}}});
+                   {{"P", 2, 200, 200, 5.656854, Interval{149.175181, 250.824819}, 200, none, none, none},
+                    {"ALL", 1, 200, 200, none, none, 200, none, none, none}}});
 
   // Two observers of unequal counts. P: 196 (ascending), 204 (descending),
   // PSE 200 as above, series difference -8 (one setting each: no Welch
@@ -293,7 +305,7 @@ TEST(Summary, CsvColumnsAndEmptyCells) {
   Rows data;
   data.condition("内向, 30°").set(203, down);
   const auto records = readCsv(summaryCsv(summarise(data.rows)));
-  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(records.size(), 3u);
   const std::vector<std::string> header = {
       "observer", "condition", "kind", "fin_angle", "shaft_length", "n", "pse_px", "median_px", "sd_px",
       "ci_low_px", "ci_high_px", "boot_low_px", "boot_high_px", "ce_px", "ce_pct", "ce_mm", "ce_deg",
@@ -305,6 +317,9 @@ TEST(Summary, CsvColumnsAndEmptyCells) {
                                         "", "", "", "", "3", "1.5", "", "",
                                         "", "203", "", "", "", ""};
   EXPECT_EQ(records[1].fields, row);
+  std::vector<std::string> all = row;
+  all[0] = "ALL";
+  EXPECT_EQ(records[2].fields, all);
 }
 
 TEST(Summary, TerminalTableAlignsJapaneseLabels) {
@@ -317,21 +332,22 @@ TEST(Summary, TerminalTableAlignsJapaneseLabels) {
     lines.push_back(text.substr(at, end - at));
     at = end + 1;
   }
-  ASSERT_EQ(lines.size(), 3u);
+  // The header, then each condition's observer row and its ALL row.
+  ASSERT_EQ(lines.size(), 5u);
   // "内向" takes four columns, like "wide": the PSE column ends at the same
   // place on screen in every line, and its numbers have two decimals.
   const auto endOf = [](const std::string& line, const std::string& cell) {
     return displayWidth(line.substr(0, line.find(cell) + cell.size()));
   };
   EXPECT_EQ(endOf(lines[1], "202.50"), endOf(lines[0], "pse_px"));
-  EXPECT_EQ(endOf(lines[2], "207.00"), endOf(lines[0], "pse_px"));
-  EXPECT_EQ(endOf(lines[1], "内向"), endOf(lines[2], "wide"));
-  EXPECT_NE(lines[2].find("1 faster than 300 ms"), std::string::npos);
+  EXPECT_EQ(endOf(lines[3], "207.00"), endOf(lines[0], "pse_px"));
+  EXPECT_EQ(endOf(lines[1], "内向"), endOf(lines[3], "wide"));
+  EXPECT_NE(lines[3].find("1 faster than 300 ms"), std::string::npos);
   // The cells themselves, for a window.
   const auto table = summaryTable(summarise(data.rows));
-  ASSERT_EQ(table.size(), 3u);
+  ASSERT_EQ(table.size(), 5u);
   EXPECT_EQ(table[1][6], "202.50");
-  EXPECT_EQ(table[2][13], "7.00");
+  EXPECT_EQ(table[3][13], "7.00");
 }
 
 TEST(Summary, DisplayWidth) {
