@@ -1,0 +1,179 @@
+#include "session_start.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "input_error.h"
+#include "plan.h"
+#include "read_file.h"
+#include "safe_file.h"
+#include "sha256.h"
+
+namespace yabane::study {
+namespace {
+
+void saveText(const std::string& path, const std::string& text) {
+  saveFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string absolutePath(const std::string& path) { return std::filesystem::absolute(path).lexically_normal().string(); }
+
+// The bytes that stand for the design: the JSON design's, or the conditions
+// file's when it is the design.
+FileCopy designCopy(const Design& design) {
+  const std::string& text = design.designText.empty() ? design.conditionsText : design.designText;
+  return {absolutePath(design.file), sha256Hex(text), text};
+}
+
+FileCopy conditionsCopy(const Design& design) {
+  return {absolutePath(design.conditionsFile), sha256Hex(design.conditionsText), design.conditionsText};
+}
+
+// Removes the files made so far unless dismissed.
+class Cleanup {
+ public:
+  ~Cleanup() {
+    for (const std::string& path : made_) ::unlink(path.c_str());
+  }
+  void made(const std::string& path) { made_.push_back(path); }
+  void dismiss() { made_.clear(); }
+
+ private:
+  std::vector<std::string> made_;
+};
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+void checkSameFile(const FileCopy& recorded, const FileCopy& now, const std::string& what) {
+  if (recorded.sha256 == now.sha256) return;
+  throw InputError(now.path, 0, "",
+                   "the " + what + " has changed since the session started (SHA-256 " + recorded.sha256 +
+                       " in the record, " + now.sha256 + " now)");
+}
+
+// The part of a file's text up to its last line break.
+std::string_view wholeLines(std::string_view text) {
+  const std::size_t end = text.find_last_of('\n');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::string readInput(const std::string& path) {
+  try {
+    return readWholeFile(path);
+  } catch (const std::system_error& e) {
+    throw InputError(path, 0, "", std::string("cannot be read: ") + e.code().message());
+  }
+}
+
+// Throws unless the rows are those of trials 1, 2, ... of the plan, of this
+// session, and fewer than the plan's.
+void checkRows(const std::vector<DataRow>& rows, const std::vector<Trial>& plan, const SessionRecord& record,
+               const std::string& fileName) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const DataRow& row = rows[i];
+    const std::size_t line = i + 2;  // after the header; a row is one line
+    const auto bad = [&](const std::string& column, const std::string& message) {
+      throw InputError(fileName, line, column, message);
+    };
+    if (row.observer != record.observer) bad("observer", "not the record's observer '" + record.observer + "'");
+    if (row.session != record.session) bad("session", "not the record's session '" + record.session + "'");
+    if (row.seed != record.seed) bad("seed", "not the record's seed " + std::to_string(record.seed));
+    if (i >= plan.size()) bad("trial", "more rows than the plan has trials");
+    const Trial& t = plan[i];
+    if (row.trial != t.trial) bad("trial", "trial " + std::to_string(row.trial) + " where trial " + std::to_string(t.trial) + " comes next");
+    const bool same = row.condition == t.condition && row.rep == t.rep && row.series == t.series &&
+                      row.parameters == t.parameters && row.startLength == t.startLength &&
+                      row.startHeight == t.startHeight;
+    if (!same) bad("", "the row of trial " + std::to_string(t.trial) + " is not that trial of the plan");
+  }
+  if (rows.size() == plan.size())
+    throw InputError(fileName, 0, "", "every trial of the plan has a row: the session is complete");
+}
+
+}  // namespace
+
+SessionRun startSession(const Design& design, std::uint64_t seed, const std::string& folder,
+                        const std::string& observer, const SessionContext& context) {
+  const SessionFiles files = sessionFiles(folder, observer, context.now);
+  for (const std::string& path : {files.data, files.plan, files.record, files.steps}) {
+    if (exists(path)) throw std::system_error(EEXIST, std::generic_category(), path);
+  }
+  std::vector<Trial> plan = makePlan(design, seed);
+
+  SessionRecord record;
+  record.version = context.version;
+  record.qtVersion = context.qtVersion;
+  record.observer = observer;
+  record.session = files.name;
+  record.startUtc = isoUtc(context.now);
+  record.seed = seed;
+  record.seedFromDesign = design.seed.has_value();
+  record.design = designCopy(design);
+  record.conditions = conditionsCopy(design);
+  record.trials = std::int64_t(plan.size());
+  record.pxPerMm = context.pxPerMm;
+  record.pxPerMmSource = context.pxPerMmSource;
+  record.viewingDistanceMm = design.viewingDistanceMm;
+  record.events.push_back({"started", record.startUtc, 0, context.screen, {}});
+
+  Cleanup cleanup;
+  cleanup.made(files.plan);
+  saveText(files.plan, formatPlan(plan));
+  cleanup.made(files.record);
+  saveText(files.record, formatRecord(record));
+  AppendFile steps = AppendFile::create(files.steps, stepsHeader);
+  cleanup.made(files.steps);
+  AppendFile data = AppendFile::create(files.data, dataHeader());
+  cleanup.dismiss();
+  return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), 0, std::move(data),
+                    std::move(steps));
+}
+
+SessionRecord readSessionRecord(const std::string& dataPath) {
+  const auto files = filesBeside(dataPath);
+  if (!files) throw InputError(dataPath, 0, "", "not the name of a session's data file (<session>.csv)");
+  return readRecord(readInput(files->record), files->record);
+}
+
+SessionRun resumeSession(const std::string& dataPath, const Design& design, const SessionContext& context) {
+  const SessionRecord recorded = readSessionRecord(dataPath);
+  const SessionFiles files = *filesBeside(dataPath);
+  if (recorded.session != files.name)
+    throw InputError(files.record, 0, "", "the record is that of session '" + recorded.session + "'");
+  checkSameFile(recorded.design, designCopy(design), "design");
+  checkSameFile(recorded.conditions, conditionsCopy(design), "conditions file");
+
+  std::vector<Trial> plan = readPlan(readInput(files.plan), files.plan);
+  if (plan != makePlan(design, recorded.seed) || std::int64_t(plan.size()) != recorded.trials)
+    throw InputError(files.plan, 0, "", "not the plan of the recorded design and seed " + std::to_string(recorded.seed));
+  const std::string dataText = readInput(files.data);
+  const std::vector<DataRow> rows = readDataFile(wholeLines(dataText), files.data);
+  checkRows(rows, plan, recorded, files.data);
+
+  AppendFile data = AppendFile::open(files.data);
+  AppendFile steps = AppendFile::open(files.steps);
+  SessionRecord record = recorded;
+  const auto done = std::int64_t(rows.size());
+  const std::string now = isoUtc(context.now);
+  const std::string& last = record.events.empty() ? std::string() : record.events.back().event;
+  if (last != "stopped" && last != "failed") {
+    const std::string note = rows.empty() ? "no trial confirmed" : "last row confirmed at " + rows.back().timeUtc;
+    record.events.push_back({"interrupted", now, done, std::nullopt, note});
+  }
+  std::string note;
+  if (data.removedBytes() > 0)
+    note = "cut off an incomplete last line of " + std::to_string(data.removedBytes()) + " bytes from the data file";
+  record.events.push_back({"resumed", now, done, context.screen, note});
+  saveText(files.record, formatRecord(record));
+  return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), done, std::move(data),
+                    std::move(steps));
+}
+
+}  // namespace yabane::study

@@ -1,0 +1,49 @@
+// Starting an observer session, or resuming one that was stopped or killed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "design.h"
+#include "session_files.h"
+#include "session_record.h"
+#include "session_run.h"
+
+namespace yabane::study {
+
+// What a session runs on besides its design.
+struct SessionContext {
+  std::string version, qtVersion;  // of yabane and of Qt
+  ScreenInfo screen;
+  std::optional<double> pxPerMm;  // a new session's; a resumed one keeps its record's
+  PxPerMmSource pxPerMmSource = PxPerMmSource::None;
+  UtcTime now;
+};
+
+// Starts the session of the observer (an id that fileNameProblem accepts)
+// in the folder: makes the plan of the design with the seed, then writes the
+// plan, the record (with a copy of the design and its hashes) and the steps
+// and data files with their headers, as session_run.h says. Throws
+// std::system_error when one of the session's files exists already or a
+// file cannot be written; the files it made are then removed again.
+SessionRun startSession(const Design& design, std::uint64_t seed, const std::string& folder,
+                        const std::string& observer, const SessionContext& context);
+
+// The record of the session whose data file is at the path. Throws
+// InputError when the path is no data file's name or the record cannot be
+// read.
+SessionRecord readSessionRecord(const std::string& dataPath);
+
+// Resumes the session whose data file is at the path, with its design as
+// loaded now. Checks, reading only, that the design and the conditions file
+// have the SHA-256 of the record, that the plan file is the plan of that
+// design and seed, and that the data file holds a row for each of trials 1,
+// 2, ..., k of the plan and no other, with k short of the plan's end; any
+// fault is an InputError naming the file. Then opens the data and steps files
+// to append, cutting off an incomplete last line, and notes in the record
+// that the session was interrupted (unless it was stopped) and is resumed.
+// Throws std::system_error when a file cannot be opened or written.
+SessionRun resumeSession(const std::string& dataPath, const Design& design, const SessionContext& context);
+
+}  // namespace yabane::study

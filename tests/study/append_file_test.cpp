@@ -1,0 +1,105 @@
+// AppendFile: whole lines only, whatever fails.
+#include "append_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <system_error>
+
+#include "child_process.h"
+#include "temp_dir.h"
+
+namespace yabane::study {
+namespace {
+
+using testing_io::inChild;
+using testing_io::TempDir;
+
+std::string textOf(const std::string& path) {
+  const auto bytes = testing_io::readFile(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  testing_io::writeFile(path, {text.begin(), text.end()});
+}
+
+TEST(AppendFile, CreatesWithItsHeaderAndAppendsLines) {
+  const TempDir dir;
+  const std::string path = dir / "data.csv";
+  {
+    AppendFile file = AppendFile::create(path, "a,b\n");
+    EXPECT_EQ(textOf(path), "a,b\n");
+    file.append("1,2\n");
+    file.append("3,\"x\ny\"\n");
+    file.sync();
+    EXPECT_EQ(file.size(), 16);
+  }
+  AppendFile again = AppendFile::open(path);
+  again.append("5,6\n");
+  EXPECT_EQ(textOf(path), "a,b\n1,2\n3,\"x\ny\"\n5,6\n");
+  EXPECT_EQ(again.removedBytes(), 0);
+}
+
+TEST(AppendFile, NeverCreatesOverAnExistingFile) {
+  const TempDir dir;
+  const std::string path = dir / "data.csv";
+  writeText(path, "old\n");
+  EXPECT_THROW(AppendFile::create(path, "a,b\n"), std::system_error);
+  EXPECT_EQ(textOf(path), "old\n");
+  EXPECT_THROW(AppendFile::open(dir / "missing.csv"), std::system_error);
+}
+
+TEST(AppendFile, OpeningCutsOffAnIncompleteLastLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"a,b\n", "a,b\n"},
+      {"a,b", ""},
+      {"a,b\n1,2\n3,", "a,b\n1,2\n"},
+      {"a,b\n1,2\n\"3\n", "a,b\n1,2\n\"3\n"},  // ends in a line break: left for the reader to judge
+  };
+  for (const auto& [before, after] : cases) {
+    const TempDir dir;
+    const std::string path = dir / "data.csv";
+    writeText(path, before);
+    AppendFile file = AppendFile::open(path);
+    EXPECT_EQ(textOf(path), after) << before;
+    EXPECT_EQ(file.removedBytes(), off_t(before.size() - after.size()));
+    file.append("x\n");
+    EXPECT_EQ(textOf(path), after + "x\n");
+  }
+  // A line longer than one block of the search for its start.
+  const TempDir dir;
+  const std::string path = dir / "long.csv";
+  writeText(path, "h\n" + std::string(200000, 'z'));
+  EXPECT_EQ(AppendFile::open(path).removedBytes(), 200000);
+  EXPECT_EQ(textOf(path), "h\n");
+}
+
+// A file-size limit makes the write fall short part-way, as a full disk
+// would: the part written is cut off again and the failure reported.
+TEST(AppendFile, AShortWriteLeavesTheLastWholeLine) {
+  const TempDir dir;
+  const std::string path = dir / "data.csv";
+  const auto end = inChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    AppendFile file = AppendFile::create(path, "header\n");
+    file.append("row 1\n");
+    const rlimit limit{20, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    try {
+      file.append("row 2 is longer than the limit\n");
+    } catch (const std::system_error& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      file.append("row 3\n");  // still room: the file goes on after its last whole line
+      return file.size() == 19 ? 0 : 4;
+    }
+    return 5;
+  });
+  EXPECT_TRUE(end.exited(0)) << end.describe();
+  EXPECT_EQ(textOf(path), "header\nrow 1\nrow 3\n");
+}
+
+}  // namespace
+}  // namespace yabane::study

@@ -1,0 +1,76 @@
+#include "session_record.h"
+
+#include <gtest/gtest.h>
+
+#include "input_error.h"
+
+namespace yabane::study {
+namespace {
+
+SessionRecord sampleRecord() {
+  SessionRecord r;
+  r.version = "0.1.0";
+  r.qtVersion = "6.4.2";
+  r.observer = "観察者";
+  r.session = "観察者_20261217T101500Z";
+  r.startUtc = "2026-12-17T10:15:00.000Z";
+  r.seed = 18446744073709551615ull;
+  r.seedFromDesign = true;
+  r.design = {"/lab/design.json", std::string(64, 'a'), "{\n  \"conditions\": \"c.csv\"\n}\n"};
+  r.conditions = {"/lab/c.csv", std::string(64, 'b'), "condition,kind\r\n\"a,\"\"b\",inward\r\n"};
+  r.trials = 24;
+  r.pxPerMm = 3.7795275590551185;
+  r.pxPerMmSource = PxPerMmSource::Calibration;
+  ScreenInfo screen{1, "HDMI-1", "ACME", "View 24", "S123", -1920, 0, 1920, 1080, 1.25, 527.04, 296.46};
+  r.events = {{"started", r.startUtc, 0, screen, ""},
+              {"interrupted", "2026-12-17T10:30:00.000Z", 2, std::nullopt, "last row confirmed at x"},
+              {"resumed", "2026-12-17T10:30:00.000Z", 2, screen, ""}};
+  return r;
+}
+
+TEST(SessionRecord, ReadsBackWhatItWrites) {
+  SessionRecord withNone = sampleRecord();
+  withNone.pxPerMm.reset();
+  withNone.pxPerMmSource = PxPerMmSource::None;
+  withNone.viewingDistanceMm = 570;
+  withNone.seedFromDesign = false;
+  for (const SessionRecord& r : {sampleRecord(), withNone}) {
+    const std::string text = formatRecord(r);
+    EXPECT_EQ(readRecord(text, "s.json"), r) << text;
+    EXPECT_TRUE(text.ends_with("}\n"));
+  }
+  const std::string text = formatRecord(withNone);
+  EXPECT_NE(text.find("\"px_per_mm\": null"), std::string::npos);
+  EXPECT_NE(text.find("\"px_per_mm_source\": \"none\""), std::string::npos);
+  EXPECT_NE(text.find("\"seed\": 18446744073709551615"), std::string::npos);
+}
+
+TEST(SessionRecord, FaultsNameTheFileAndTheKey) {
+  const std::string good = formatRecord(sampleRecord());
+  const auto changed = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {changed("\"seed\": 18446744073709551615", "\"seed\": -1"), "s.json: key 'seed': must be a whole number"},
+      {changed("\"trials\": 24", "\"trials\": \"24\""), "s.json: key 'trials': must be a whole number"},
+      {changed("\"sha256\": \"bbbb", "\"sha\": \"bbbb"), "s.json: key 'conditions.sha256': is missing"},
+      {changed("\"width\": 1920", "\"width\": 1.5"), "s.json: key 'events[0].screen.geometry.width': must be a whole number"},
+      {changed("\"calibration\"", "\"guess\""), "s.json: key 'px_per_mm_source': must be \"design\", \"calibration\" or \"none\""},
+      {"[]", "s.json: key '(top)': must be an object"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      readRecord(text, "s.json");
+      ADD_FAILURE() << "read: " << message;
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
+  EXPECT_THROW(readRecord("{", "s.json"), InputError);
+}
+
+}  // namespace
+}  // namespace yabane::study

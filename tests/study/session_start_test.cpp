@@ -1,0 +1,272 @@
+// Starting, running and resuming a session without a window: the files after
+// each moment, and the faults that stop a resumption before it writes.
+#include "session_start.h"
+
+#include <gtest/gtest.h>
+
+#include <system_error>
+
+#include "csv.h"
+#include "input_error.h"
+#include "sha256.h"
+#include "temp_dir.h"
+
+namespace yabane::study {
+namespace {
+
+using testing_io::TempDir;
+
+const UtcTime startTime{std::chrono::milliseconds(1797502500000)};  // 2026-12-17T10:15:00Z
+
+std::string textOf(const std::string& path) {
+  const auto bytes = testing_io::readFile(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  testing_io::writeFile(path, {text.begin(), text.end()});
+}
+
+// Two conditions of two trials each, in file order, a break after every
+// three trials.
+class SessionStart : public ::testing::Test {
+ protected:
+  SessionStart() {
+    writeText(dir / "c.csv", "condition,reps,shaft-length\nshort,2,100\nlong,2,200\n");
+    writeText(dir / "d.json",
+              R"({"conditions": "c.csv", "seed": 7, "order": "sequential", "min_view_ms": 300, "break_every": 3,
+                  "adjust_height": true, "fine_step_px": 2, "coarse_step_px": 20})");
+    context.version = "0.1.0";
+    context.qtVersion = "6.4.2";
+    context.screen.name = "screen-0";
+    context.now = startTime;
+  }
+
+  Design design() const { return loadDesign(dir / "d.json"); }
+  SessionRun start() const { return startSession(design(), 7, dir.path().string(), "obs", context); }
+  std::string dataPath() const { return dir / "obs_20261217T101500Z.csv"; }
+
+  // Shows the current trial at `at` ms, takes two steps and confirms.
+  static DataRow runTrial(SessionRun& run, std::int64_t at) {
+    run.show(at);
+    run.adjust(Direction::Longer, false, "Right", at + 100);
+    run.adjust(Direction::Lower, true, "Shift+Down", at + 200);
+    return run.confirm(at + 400, startTime + std::chrono::milliseconds(at + 400), std::string(64, '1'),
+                       std::string(64, '2'), 1);
+  }
+
+  TempDir dir;
+  SessionContext context;
+};
+
+TEST_F(SessionStart, WritesThePlanTheRecordAndBothHeaders) {
+  const SessionRun run = start();
+  EXPECT_EQ(textOf(dataPath()), dataHeader());
+  EXPECT_EQ(textOf(dir / "obs_20261217T101500Z_steps.csv"), stepsHeader);
+  EXPECT_EQ(textOf(dir / "obs_20261217T101500Z_plan.csv"), formatPlan(makePlan(design(), 7)));
+  const SessionRecord record = readRecord(textOf(dir / "obs_20261217T101500Z_session.json"), "s");
+  EXPECT_EQ(record, run.record());
+  EXPECT_EQ(record.session, "obs_20261217T101500Z");
+  EXPECT_EQ(record.design.sha256, sha256Hex(textOf(dir / "d.json")));
+  EXPECT_EQ(record.conditions.text, textOf(dir / "c.csv"));
+  EXPECT_EQ(record.design.path, dir / "d.json");
+  EXPECT_TRUE(record.seedFromDesign);
+  EXPECT_EQ(record.trials, 4);
+  ASSERT_EQ(record.events.size(), 1u);
+  EXPECT_EQ(record.events[0].event, "started");
+  EXPECT_EQ(record.events[0].screen->name, "screen-0");
+}
+
+TEST_F(SessionStart, AnExistingFileOfTheSessionStopsItAndLeavesNothing) {
+  for (const std::string taken : {"obs_20261217T101500Z.csv", "obs_20261217T101500Z_steps.csv"}) {
+    writeText(dir / taken, "mine\n");
+    EXPECT_THROW(start(), std::system_error) << taken;
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"c.csv", "d.json", taken}));
+    EXPECT_EQ(textOf(dir / taken), "mine\n");
+    std::filesystem::remove(dir / taken);
+  }
+}
+
+TEST_F(SessionStart, EachConfirmationIsARowOnDisk) {
+  SessionRun run = start();
+  run.show(1000);
+  EXPECT_FALSE(run.canConfirm(1299));
+  EXPECT_TRUE(run.canConfirm(1300));
+  EXPECT_TRUE(run.adjust(Direction::Longer, false, "Right", 1100));
+  EXPECT_TRUE(run.adjust(Direction::Longer, true, "Shift+Right", 1200));
+  EXPECT_TRUE(run.adjust(Direction::Taller, false, "Up", 1250));
+  EXPECT_TRUE(run.undo(1260));
+  run.hide(1300);  // a pause of 5 s: not the trial's time, and it must be seen again for 300 ms
+  run.show(6300);
+  EXPECT_FALSE(run.canConfirm(6599));
+  const DataRow row = run.confirm(6600, startTime + std::chrono::milliseconds(6600), std::string(64, 'a'),
+                                  std::string(64, 'b'), 2);
+
+  // Trial 1 is "short" (100 px) ascending or descending, 20 to 40 px away.
+  const Trial first = makePlan(design(), 7)[0];
+  EXPECT_EQ(row.trial, 1);
+  EXPECT_EQ(row.condition, "short");
+  EXPECT_EQ(row.finalLength, first.startLength + 22);
+  EXPECT_EQ(row.finalHeight, first.startHeight);
+  EXPECT_EQ(row.errorPx, first.startLength + 22 - 100);
+  EXPECT_EQ(row.nSteps, 4);
+  EXPECT_EQ(row.rtMs, 600);
+  EXPECT_EQ(row.timeUtc, "2026-12-17T10:15:06.600Z");
+  EXPECT_EQ(textOf(dataPath()), dataHeader() + formatDataRow(row));
+  const auto steps = readCsv(textOf(dir / "obs_20261217T101500Z_steps.csv"));
+  const std::string l = std::to_string(first.startLength), h = std::to_string(first.startHeight);
+  const std::vector<std::vector<std::string>> expected = {
+      {"trial", "t_ms", "key", "length", "height"},
+      {"1", "0", "start", l, h},
+      {"1", "100", "Right", std::to_string(first.startLength + 2), h},
+      {"1", "200", "Shift+Right", std::to_string(first.startLength + 22), h},
+      {"1", "250", "Up", std::to_string(first.startLength + 22), std::to_string(first.startHeight + 2)},
+      {"1", "260", "undo", std::to_string(first.startLength + 22), h},
+  };
+  ASSERT_EQ(steps.size(), expected.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].fields, expected[i]) << i;
+
+  // The next trial starts afresh; a break comes after the third.
+  EXPECT_EQ(run.trial().trial, 2);
+  EXPECT_EQ(run.adjustment().length(), makePlan(design(), 7)[1].startLength);
+  runTrial(run, 10000);
+  EXPECT_FALSE(run.breakDue());
+  runTrial(run, 20000);
+  EXPECT_TRUE(run.breakDue());
+  runTrial(run, 30000);
+  EXPECT_TRUE(run.finished());
+  EXPECT_FALSE(run.breakDue());
+  EXPECT_EQ(readDataFile(textOf(dataPath()), "d").size(), 4u);
+}
+
+TEST_F(SessionStart, TheHeightStaysWhenTheDesignDoesNotAdjustIt) {
+  writeText(dir / "d.json", R"({"conditions": "c.csv", "seed": 7})");
+  SessionRun run = start();
+  run.show(0);
+  EXPECT_FALSE(run.adjust(Direction::Taller, false, "Up", 10));
+  EXPECT_EQ(run.adjustment().changes(), 0);
+  EXPECT_EQ(textOf(dir / "obs_20261217T101500Z_steps.csv"), std::string(stepsHeader) + "1,0,start," +
+                                                               std::to_string(run.trial().startLength) + ",50\n");
+}
+
+TEST_F(SessionStart, ResumesWithTheFirstTrialWithoutARow) {
+  {
+    SessionRun run = start();
+    runTrial(run, 0);
+    runTrial(run, 1000);
+    run.show(2000);
+    run.adjust(Direction::Shorter, false, "Left", 2100);  // trial 3 in progress when killed
+  }
+  // A failing disk could leave part of a row.
+  writeText(dataPath(), textOf(dataPath()) + "obs,obs_2026");
+  context.now = startTime + std::chrono::minutes(30);
+  context.screen.name = "screen-1";
+  SessionRun run = resumeSession(dataPath(), design(), context);
+  EXPECT_EQ(run.done(), 2);
+  EXPECT_EQ(run.trial().trial, 3);
+  EXPECT_EQ(run.adjustment().length(), run.trial().startLength);
+  const auto& events = run.record().events;
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].event, "interrupted");
+  EXPECT_EQ(events[1].note, "last row confirmed at 2026-12-17T10:15:01.400Z");
+  EXPECT_EQ(events[2].event, "resumed");
+  EXPECT_EQ(events[2].timeUtc, "2026-12-17T10:45:00.000Z");
+  EXPECT_EQ(events[2].trialsDone, 2);
+  EXPECT_EQ(events[2].screen->name, "screen-1");
+  EXPECT_EQ(events[2].note, "cut off an incomplete last line of 12 bytes from the data file");
+  EXPECT_EQ(readRecord(textOf(dir / "obs_20261217T101500Z_session.json"), "s"), run.record());
+
+  runTrial(run, 0);
+  runTrial(run, 1000);
+  run.note("completed", context.now);
+  const auto rows = readDataFile(textOf(dataPath()), "d");
+  ASSERT_EQ(rows.size(), 4u);
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].trial, std::int64_t(i) + 1);
+  // Trial 3's steps before the kill stay, and it starts again.
+  const std::string steps = textOf(dir / "obs_20261217T101500Z_steps.csv");
+  EXPECT_NE(steps.find("3,100,Left,"), std::string::npos);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), '\n'), 1 + 4 * 3 + 2);
+}
+
+TEST_F(SessionStart, AStoppedSessionResumesWithoutAnInterruption) {
+  {
+    SessionRun run = start();
+    runTrial(run, 0);
+    run.note("stopped", startTime);
+  }
+  const SessionRun run = resumeSession(dataPath(), design(), context);
+  ASSERT_EQ(run.record().events.size(), 3u);
+  EXPECT_EQ(run.record().events[1].event, "stopped");
+  EXPECT_EQ(run.record().events[2].event, "resumed");
+  EXPECT_EQ(run.record().events[2].note, "");
+}
+
+TEST_F(SessionStart, ResumingRefusesWhatDoesNotMatchAndWritesNothing) {
+  {
+    SessionRun run = start();
+    runTrial(run, 0);
+    runTrial(run, 1000);
+  }
+  const std::string data = textOf(dataPath());
+  const auto rows = readDataFile(data, "d");
+  const std::string header = dataHeader();
+  const std::string row1 = formatDataRow(rows[0]), row2 = formatDataRow(rows[1]);
+  DataRow otherObserver = rows[1];
+  otherObserver.observer = "x";
+  DataRow otherStart = rows[1];
+  otherStart.startLength += 1;
+
+  struct Case {
+    const char* name;
+    std::string file, text;
+    std::string message;  // how the error starts
+  };
+  const std::string plan = dir / "obs_20261217T101500Z_plan.csv";
+  const Case cases[] = {
+      {"changed conditions", dir / "c.csv", "condition,reps,shaft-length\nshort,2,101\nlong,2,200\n",
+       dir / "c.csv: the conditions file has changed since the session started"},
+      {"changed design", dir / "d.json", textOf(dir / "d.json") + " ",
+       dir / "d.json: the design has changed since the session started"},
+      {"changed plan", plan, textOf(plan).replace(textOf(plan).find("short"), 5, "shirt"),
+       plan + ": not the plan of the recorded design and seed 7"},
+      {"trial skipped", dataPath(), header + row2, dataPath() + ":2: column 'trial': trial 2 where trial 1 comes next"},
+      {"trial twice", dataPath(), header + row1 + row1, dataPath() + ":3: column 'trial': trial 1 where trial 2"},
+      {"other observer", dataPath(), header + row1 + formatDataRow(otherObserver), dataPath() + ":3: column 'observer'"},
+      {"other start", dataPath(), header + row1 + formatDataRow(otherStart),
+       dataPath() + ":3: the row of trial 2 is not that trial of the plan"},
+      {"not a data file", dir / "obs_20261217T101500Z_session.json", "{}",
+       dir / "obs_20261217T101500Z_session.json: key 'program': is missing"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = textOf(c.file);
+    writeText(c.file, c.text);
+    const std::string record = textOf(dir / "obs_20261217T101500Z_session.json");
+    try {
+      resumeSession(dataPath(), design(), context);
+      ADD_FAILURE() << c.name << ": resumed";
+    } catch (const InputError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << c.name << ": " << e.what();
+    }
+    EXPECT_EQ(textOf(dir / "obs_20261217T101500Z_session.json"), record) << c.name;
+    EXPECT_EQ(textOf(c.file), c.text) << c.name;
+    writeText(c.file, before);
+  }
+  EXPECT_NO_THROW(resumeSession(dataPath(), design(), context));
+}
+
+TEST_F(SessionStart, ACompleteSessionIsNotResumed) {
+  {
+    SessionRun run = start();
+    for (int i = 0; i < 4; ++i) runTrial(run, i * 1000);
+  }
+  try {
+    resumeSession(dataPath(), design(), context);
+    ADD_FAILURE() << "resumed";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.what(), dataPath() + ": every trial of the plan has a row: the session is complete");
+  }
+  EXPECT_THROW(resumeSession(dir / "notes.txt", design(), context), InputError);
+}
+
+}  // namespace
+}  // namespace yabane::study
