@@ -1,0 +1,230 @@
+#include "observer_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QWheelEvent>
+#include <system_error>
+
+#include "bmp.h"
+#include "image_control.h"
+#include "rendering.h"
+#include "report.h"
+#include "screen.h"
+#include "sha256.h"
+#include "texts.h"
+#include "window_font.h"
+
+namespace yabane::session {
+namespace {
+
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int wheelNotch = 120;
+
+std::string hashOf(const TImage& image) { return study::sha256Hex(encodeBmp(*image.Picture.raster())); }
+
+}  // namespace
+
+ObserverWindow::ObserverWindow(study::SessionRun run, QString instructions, Clock clock)
+    : run_(std::move(run)),
+      instructions_(std::move(instructions)),
+      clock_(std::move(clock)),
+      test_(new TImage(this)),
+      comparison_(new TImage(this)),
+      text_(new QLabel(this)) {
+  setWindowTitle(QStringLiteral("yabane-session"));
+  setFont(windowFont());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  setPalette(palette);
+  setAutoFillBackground(true);
+  setCursor(Qt::BlankCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  text_->setTextFormat(Qt::PlainText);
+  text_->setAlignment(Qt::AlignCenter);
+  text_->setWordWrap(true);
+  showScreen(Screen::Instructions);
+}
+
+ObserverWindow::~ObserverWindow() = default;
+
+QString ObserverWindow::text() const { return screen_ == Screen::Trial ? QString() : text_->text(); }
+
+void ObserverWindow::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  // A held Space, Enter or Escape does its work once: it never confirms
+  // the next trial or stops the session by itself.
+  const bool once = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                    key == Qt::Key_Escape || key == Qt::Key_F1;
+  if (once && event->isAutoRepeat()) return;
+  try {
+    switch (screen_) {
+      case Screen::Trial:
+        trialKey(event);
+        break;
+      case Screen::Instructions:
+      case Screen::Break:
+        if (key == Qt::Key_Space) showScreen(screen_ == Screen::Break ? Screen::Trial : afterInstructions_);
+        if (key == Qt::Key_Escape) pause();
+        if (key == Qt::Key_F1 && screen_ == Screen::Break) showInstructions();
+        break;
+      case Screen::Paused:
+        if (key == Qt::Key_Space) showScreen(afterPause_);
+        if (key == Qt::Key_Escape) {
+          finish("stopped");
+          close();
+        }
+        break;
+      case Screen::End:
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) close();
+        break;
+    }
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+}
+
+void ObserverWindow::pause() {
+  afterPause_ = screen_;
+  showScreen(Screen::Paused);
+}
+
+void ObserverWindow::showInstructions() {
+  afterInstructions_ = screen_;
+  showScreen(Screen::Instructions);
+}
+
+void ObserverWindow::trialKey(QKeyEvent* event) {
+  const bool coarse = event->modifiers() & Qt::ShiftModifier;
+  switch (event->key()) {
+    case Qt::Key_Right: adjust(study::Direction::Longer, coarse, coarse ? "Shift+Right" : "Right"); break;
+    case Qt::Key_Left: adjust(study::Direction::Shorter, coarse, coarse ? "Shift+Left" : "Left"); break;
+    case Qt::Key_Up: adjust(study::Direction::Taller, coarse, coarse ? "Shift+Up" : "Up"); break;
+    case Qt::Key_Down: adjust(study::Direction::Lower, coarse, coarse ? "Shift+Down" : "Down"); break;
+    case Qt::Key_Backspace:
+      if (run_.undo(clock_.steadyMs())) drawComparison();
+      break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: confirm(); break;
+    case Qt::Key_Escape: pause(); break;
+    case Qt::Key_F1: showInstructions(); break;
+    default: break;
+  }
+}
+
+void ObserverWindow::wheelEvent(QWheelEvent* event) {
+  if (screen_ != Screen::Trial) return;
+  wheelDelta_ += event->angleDelta().y();
+  try {
+    for (; wheelDelta_ >= wheelNotch; wheelDelta_ -= wheelNotch) adjust(study::Direction::Longer, false, "WheelUp");
+    for (; wheelDelta_ <= -wheelNotch; wheelDelta_ += wheelNotch) adjust(study::Direction::Shorter, false, "WheelDown");
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+}
+
+void ObserverWindow::closeEvent(QCloseEvent* event) {
+  finish(run_.finished() ? "completed" : "stopped");
+  event->accept();
+}
+
+void ObserverWindow::resizeEvent(QResizeEvent*) { layOut(); }
+
+void ObserverWindow::layOut() {
+  const int side = imageSide(devicePixelRatioF());
+  const int left = (width() - 2 * side - imageGap) / 2;
+  const int top = (height() - side) / 2;
+  test_->setGeometry(left, top, side, side);
+  comparison_->setGeometry(left + side + imageGap, top, side, side);
+  const int margin = 40;
+  text_->setGeometry(rect().adjusted(margin, margin, -margin, -margin));
+}
+
+void ObserverWindow::showScreen(Screen screen) {
+  if (screen_ == Screen::Trial && screen != Screen::Trial) run_.hide(clock_.steadyMs());
+  screen_ = screen;
+  if (screen == Screen::Trial) {
+    showTrial();
+    return;
+  }
+  test_->hide();
+  comparison_->hide();
+  switch (screen) {
+    case Screen::Instructions: text_->setText(instructions_); break;
+    case Screen::Paused: text_->setText(pausedText()); break;
+    case Screen::Break: text_->setText(breakText(run_.done(), run_.total())); break;
+    case Screen::End: text_->setText(closingText(run_.total())); break;
+    case Screen::Trial: break;
+  }
+  text_->show();
+}
+
+// The trial counts as shown from when both images are painted.
+void ObserverWindow::showTrial() {
+  if (!drawn_) {
+    const study::Trial& trial = run_.trial();
+    test_->Picture = study::drawTestImage(trial.parameters);
+    comparison_->Picture =
+        study::drawComparisonImage(trial.parameters, run_.adjustment().length(), run_.adjustment().height());
+    drawn_ = true;
+    wheelDelta_ = 0;
+  }
+  text_->hide();
+  test_->show();
+  comparison_->show();
+  repaint();
+  run_.show(clock_.steadyMs());
+}
+
+void ObserverWindow::drawComparison() {
+  comparison_->Picture = study::drawComparisonImage(run_.trial().parameters, run_.adjustment().length(),
+                                                    run_.adjustment().height());
+  comparison_->repaint();
+}
+
+void ObserverWindow::adjust(study::Direction direction, bool coarse, const char* key) {
+  if (run_.adjust(direction, coarse, key, clock_.steadyMs())) drawComparison();
+}
+
+void ObserverWindow::confirm() {
+  const std::int64_t now = clock_.steadyMs();
+  if (!run_.canConfirm(now)) return;
+  // The images as they are on screen now.
+  run_.confirm(now, clock_.utcNow(), hashOf(*test_), hashOf(*comparison_), devicePixelRatioF());
+  drawn_ = false;
+  if (run_.finished()) {
+    finish("completed");
+    showScreen(Screen::End);
+  } else {
+    showScreen(run_.breakDue() ? Screen::Break : Screen::Trial);
+  }
+}
+
+void ObserverWindow::finish(const char* event) {
+  if (ended_) return;
+  ended_ = true;
+  try {
+    run_.note(event, clock_.utcNow());
+  } catch (const std::exception& e) {
+    reportError(std::string("cannot write the session record: ") + e.what());
+    exitCode_ = 1;
+  }
+}
+
+void ObserverWindow::fail(const std::string& what) {
+  reportError("cannot write the session's files: " + what +
+              ". The session stops; every trial confirmed before is on disk.");
+  exitCode_ = 1;
+  if (!ended_) {
+    ended_ = true;
+    try {
+      run_.note("failed", clock_.utcNow(), what);
+    } catch (const std::exception&) {
+      // Reported above: the disk refuses to be written.
+    }
+  }
+  close();
+}
+
+}  // namespace yabane::session

@@ -1,0 +1,169 @@
+#include "program.h"
+
+#include <CLI/CLI.hpp>
+#include <QApplication>
+#include <QScreen>
+#include <filesystem>
+#include <system_error>
+
+#include "calibration.h"
+#include "design.h"
+#include "errors.h"
+#include "file_name.h"
+#include "input_error.h"
+#include "random.h"
+#include "report.h"
+#include "screen.h"
+#include "session_start.h"
+#include "texts.h"
+
+namespace yabane::session {
+namespace {
+
+const char* const footer =
+    "A new session writes, in --out, <observer>_<UTC time>.csv (a row per confirmed\n"
+    "trial, on disk before the next trial appears), its _plan.csv, _session.json and\n"
+    "_steps.csv, then shows the instructions full screen on --screen.\n"
+    "\n"
+    "Keys: Right / Left lengthen / shorten the comparison (with Shift by the coarse\n"
+    "step), Up / Down its height when the design adjusts it, the mouse wheel steps\n"
+    "the length finely, Backspace undoes a step, Space or Enter confirms, Escape\n"
+    "pauses (Escape again stops), F1 shows the instructions.\n"
+    "\n"
+    "Exit status: 0 the session ended or was stopped, 1 a file could not be written,\n"
+    "2 bad arguments or bad input (then nothing is written).";
+
+int fail(int status, const std::string& message) {
+  reportError(message);
+  return status;
+}
+
+// The screen of the options, checked; or the exit status.
+std::variant<QScreen*, int> chosenScreen(const Options& options, bool forImages) {
+  if (const std::string problem = screenIndexProblem(options.screen); !problem.empty())
+    return fail(exitBadInput, problem);
+  QScreen* screen = screenAt(options.screen);
+  if (forImages) {
+    if (const std::string problem = fitProblem(*screen, options.screen); !problem.empty())
+      return fail(exitBadInput, problem);
+  }
+  return screen;
+}
+
+study::SessionContext contextFor(const QScreen& screen, int index, const Clock& clock) {
+  study::SessionContext context;
+  context.version = YABANE_VERSION;
+  context.qtVersion = qVersion();
+  context.screen = screenInfo(screen, index);
+  context.now = clock.utcNow();
+  return context;
+}
+
+// The new or resumed session's run; throws what loading and writing throw.
+std::variant<study::SessionRun, int> openRun(const Options& options, study::Design& design, QScreen& screen,
+                                             const Clock& clock) {
+  study::SessionContext context = contextFor(screen, options.screen, clock);
+  if (!options.resume.empty()) {
+    const study::SessionRecord record = study::readSessionRecord(options.resume);
+    if (!options.observer.empty() && options.observer != record.observer)
+      return fail(exitBadInput, "--observer: the session of " + options.resume + " is that of observer '" +
+                                    record.observer + "'");
+    design = study::loadDesign(options.design.empty() ? record.design.path : options.design);
+    return study::resumeSession(options.resume, design, context);
+  }
+  if (const std::string problem = study::fileNameProblem(options.observer); !problem.empty())
+    return fail(exitBadInput, "--observer: '" + options.observer + "' cannot be a file name: " + problem);
+  if (!options.out.empty() && !std::filesystem::is_directory(options.out))
+    return fail(exitBadInput, "--out: '" + options.out + "' is not a folder");
+  design = study::loadDesign(options.design);
+  if (design.pxPerMm) {
+    context.pxPerMm = design.pxPerMm;
+    context.pxPerMmSource = study::PxPerMmSource::Design;
+  } else if (const auto stored = storedPxPerMm(screen)) {
+    context.pxPerMm = stored;
+    context.pxPerMmSource = study::PxPerMmSource::Calibration;
+  }
+  const std::uint64_t seed = design.seed ? *design.seed : study::freshSeed();
+  return study::startSession(design, seed, options.out, options.observer, context);
+}
+
+}  // namespace
+
+std::variant<Options, int> parseArguments(int argc, const char* const* argv) {
+  Options o;
+  CLI::App app{"Runs an observer session of a study: the trials of its plan, full screen, each answer on disk\n"
+               "before the next trial; or, with --calibrate, measures the screen's pixels per mm.",
+               "yabane-session"};
+  app.footer(footer);
+  app.set_version_flag("--version", std::string(YABANE_VERSION));
+  CLI::Option* design = app.add_option("DESIGN", o.design, "design file (.json) or conditions file (.csv)");
+  CLI::Option* observer =
+      app.add_option("--observer", o.observer, "the observer's id; it starts the name of each file of the session");
+  CLI::Option* out = app.add_option("--out", o.out, "folder for a new session's files (default: the current folder)");
+  app.add_option("--screen", o.screen, "the screen to use, counted from 0 (default 0)");
+  CLI::Option* resume = app.add_option(
+      "--resume", o.resume,
+      "go on with the session of this data file, from its first trial without a row (DESIGN: the recorded one)");
+  CLI::Option* calibrate = app.add_flag(
+      "--calibrate", o.calibrate, "measure the screen's pixels per mm with an ID-1 card (85.60 x 53.98 mm) and store them");
+  calibrate->excludes(design)->excludes(observer)->excludes(out)->excludes(resume);
+  resume->excludes(out);
+  try {
+    app.parse(argc, argv);
+    if (!o.calibrate && o.resume.empty() && (o.design.empty() || o.observer.empty()))
+      throw CLI::RequiredError("DESIGN and --observer (or --resume, or --calibrate)");
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : exitBadInput;
+  }
+  return o;
+}
+
+std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options& options, const Clock& clock) {
+  const auto screen = chosenScreen(options, true);
+  if (const int* status = std::get_if<int>(&screen)) return *status;
+  try {
+    study::Design design;
+    auto run = openRun(options, design, *std::get<QScreen*>(screen), clock);
+    if (const int* status = std::get_if<int>(&run)) return *status;
+    return std::make_unique<ObserverWindow>(std::move(std::get<study::SessionRun>(run)),
+                                            instructionsText(design.instructions, design.adjustHeight), clock);
+  } catch (const study::InputError& e) {
+    return fail(exitBadInput, e.what());
+  } catch (const Exception& e) {
+    return fail(exitFailed, e.what());
+  } catch (const std::system_error& e) {
+    return fail(exitFailed, e.what());
+  }
+}
+
+std::variant<std::unique_ptr<CalibrationWindow>, int> prepareCalibration(const Options& options) {
+  const auto screen = chosenScreen(options, false);
+  if (const int* status = std::get_if<int>(&screen)) return *status;
+  return std::make_unique<CalibrationWindow>(*std::get<QScreen*>(screen));
+}
+
+void showFullScreen(QWidget& window, QScreen& screen) {
+  window.setScreen(&screen);
+  window.setGeometry(screen.geometry());
+  window.showFullScreen();
+}
+
+int run(const Options& options, const Clock& clock) {
+  QScreen* screen = screenAt(options.screen);
+  if (options.calibrate) {
+    auto prepared = prepareCalibration(options);
+    if (const int* status = std::get_if<int>(&prepared)) return *status;
+    auto& window = *std::get<std::unique_ptr<CalibrationWindow>>(prepared);
+    showFullScreen(window, *screen);
+    QApplication::exec();
+    return window.exitCode();
+  }
+  auto prepared = prepareSession(options, clock);
+  if (const int* status = std::get_if<int>(&prepared)) return *status;
+  auto& window = *std::get<std::unique_ptr<ObserverWindow>>(prepared);
+  showFullScreen(window, *screen);
+  QApplication::exec();
+  return window.exitCode();
+}
+
+}  // namespace yabane::session

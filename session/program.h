@@ -1,0 +1,51 @@
+// yabane-session: the program around the windows. Its command line, and all
+// that comes before the first screen: the screen chosen and checked, the
+// design loaded, the session's files written (or found, to resume).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "calibration_window.h"
+#include "clock.h"
+#include "observer_window.h"
+
+class QScreen;
+class QWidget;
+
+namespace yabane::session {
+
+inline constexpr int exitFailed = 1;    // a file could not be written
+inline constexpr int exitBadInput = 2;  // bad arguments or input; nothing written
+
+struct Options {
+  std::string design;    // empty: none given
+  std::string observer;  // empty: none given
+  std::string out;       // the folder for a new session's files; empty: the current one
+  int screen = 0;
+  std::string resume;  // a data file; empty: a new session
+  bool calibrate = false;
+};
+
+// The options of the command line, or the exit status after --help,
+// --version (printed on stdout) or bad arguments (a message on stderr).
+std::variant<Options, int> parseArguments(int argc, const char* const* argv);
+
+// The observer window of a new or resumed session, ready to show; or, after
+// the failure is reported (reportError), the exit status. Bad input (the
+// screen, the observer id, the design, a session that cannot be resumed) is
+// found before anything is written.
+std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options& options, const Clock& clock);
+
+// The calibration window, or the exit status after reporting a bad screen.
+std::variant<std::unique_ptr<CalibrationWindow>, int> prepareCalibration(const Options& options);
+
+// Shows the window full screen on the screen.
+void showFullScreen(QWidget& window, QScreen& screen);
+
+// Runs the session or the calibration the options ask for to its end, in
+// the QApplication that exists; returns the exit status.
+int run(const Options& options, const Clock& clock);
+
+}  // namespace yabane::session

@@ -1,0 +1,22 @@
+// Tells the person who runs a session that it cannot go on: the text goes
+// to stderr as "yabane-session: <text>" and into a message box with the stop
+// icon, shown as plain text. Tests replace the box to collect the texts.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace yabane::session {
+
+using MessageBox = std::function<void(const QString& text)>;
+
+// Installs the box and returns the one it replaces.
+MessageBox setMessageBox(MessageBox box);
+
+void reportError(const std::string& text);
+
+// A notice that needs no box: "yabane-session: <text>" on stderr.
+void note(const std::string& text);
+
+}  // namespace yabane::session

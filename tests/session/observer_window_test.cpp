@@ -1,0 +1,340 @@
+// The observer window driven by keys as an observer drives it: the rows and
+// steps a session writes, when a confirmation counts, pausing, stopping and
+// closing, and what is on the screen.
+#include <QLabel>
+#include <QWheelEvent>
+#include <optional>
+
+#include "bmp.h"
+#include "csv.h"
+#include "data_file.h"
+#include "design.h"
+#include "image_control.h"
+#include "plan.h"
+#include "rendering.h"
+#include "screen.h"
+#include "session_fixture.h"
+#include "session_record.h"
+#include "sha256.h"
+
+using namespace session_test;
+using yabane::session::ObserverWindow;
+using Screen = ObserverWindow::Screen;
+namespace study = yabane::study;
+
+namespace {
+
+std::string hashOf(const yabane::Image& image) { return study::sha256Hex(yabane::encodeBmp(*image.raster())); }
+
+void turnWheel(QWidget* window, int angle) {
+  const QPointF centre(window->width() / 2.0, window->height() / 2.0);
+  QWheelEvent event(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window, &event);
+}
+
+// One thing the observer does in a trial, after 100 ms.
+struct Action {
+  Qt::Key key = Qt::Key_unknown;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  int wheel = 0;  // eighths of a degree, in place of a key
+};
+
+}  // namespace
+
+class ObserverWindowTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir settings_;
+  std::unique_ptr<Study> study_;
+  std::unique_ptr<Messages> messages_;
+  TestClock clock_;
+  std::unique_ptr<ObserverWindow> window_;
+
+  // A session of the study, shown full screen on screen 0.
+  bool start() {
+    auto prepared = yabane::session::prepareSession(study_->options(), clock_.clock());
+    if (!std::holds_alternative<std::unique_ptr<ObserverWindow>>(prepared)) return false;
+    window_ = std::move(std::get<std::unique_ptr<ObserverWindow>>(prepared));
+    yabane::session::showFullScreen(*window_, *QGuiApplication::screens()[0]);
+    return QTest::qWaitForWindowExposed(window_.get());
+  }
+
+  std::vector<study::DataRow> rows() const {
+    return study::readDataFile(readText(study_->dataFile()), "data");
+  }
+  std::vector<study::Trial> plan() const {
+    return study::readPlan(readText(study_->sessionFile("_plan.csv")), "plan");
+  }
+  study::SessionRecord record() const {
+    return study::readRecord(readText(study_->sessionFile("_session.json")), "record");
+  }
+
+ private slots:
+  void initTestCase() { useOwnSettings(settings_); }
+
+  void init() {
+    study_ = std::make_unique<Study>();
+    messages_ = std::make_unique<Messages>();
+    *clock_.ms = 0;
+  }
+
+  void cleanup() {
+    window_.reset();
+    study_.reset();
+    const QStringList texts = messages_->texts;
+    messages_.reset();
+    QCOMPARE(texts, QStringList());
+  }
+
+  // Four trials, each row checked exactly; the file is whole CSV after each.
+  void fourTrialSession() {
+    QVERIFY(start());
+    QCOMPARE(window_->screen(), Screen::Instructions);
+    QCOMPARE(window_->text(), QStringLiteral("説明です。\n\nスペースキーで始めます。"));
+    const std::vector<study::Trial> trials = plan();
+    QCOMPARE(trials, study::makePlan(study::loadDesign(study_->file("d.json")), 7));
+    QCOMPARE(rows().size(), 0u);
+
+    const std::vector<std::vector<Action>> actions = {
+        {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Right, Qt::ShiftModifier}},
+        {{Qt::Key_Left}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Up},
+         {Qt::Key_Backspace}},
+        {{.wheel = 120}, {.wheel = 60}, {.wheel = 60}, {.wheel = -120}, {Qt::Key_Up, Qt::ShiftModifier}},
+        {{Qt::Key_Down}},
+    };
+    struct Outcome {
+      std::int32_t dLength, dHeight;
+      std::int64_t steps;
+      std::vector<std::pair<std::string, int>> keys;  // and their times in the trial
+    };
+    const Outcome outcomes[] = {
+        {13, 0, 4, {{"Right", 100}, {"Right", 200}, {"Right", 300}, {"Shift+Right", 400}}},
+        {-21, 0, 5, {{"Left", 100}, {"Shift+Left", 200}, {"Shift+Left", 300}, {"Up", 400}, {"undo", 500}}},
+        {1, 10, 4, {{"WheelUp", 100}, {"WheelUp", 300}, {"WheelDown", 400}, {"Shift+Up", 500}}},
+        {0, -1, 1, {{"Down", 100}}},
+    };
+    std::string steps = "trial,t_ms,key,length,height\n";
+
+    press(window_.get(), Qt::Key_Space);
+    for (std::size_t i = 0; i < trials.size(); ++i) {
+      const study::Trial& t = trials[i];
+      QCOMPARE(window_->screen(), Screen::Trial);
+      const std::int64_t shownAt = *clock_.ms;
+      steps += std::to_string(t.trial) + ",0,start," + std::to_string(t.startLength) + "," +
+               std::to_string(t.startHeight) + "\n";
+      for (const Action& a : actions[i]) {
+        clock_.advance(100);
+        if (a.wheel != 0) {
+          turnWheel(window_.get(), a.wheel);
+        } else {
+          press(window_.get(), a.key, a.modifiers);
+        }
+      }
+      clock_.advance(600);
+      press(window_.get(), i % 2 == 0 ? Qt::Key_Return : Qt::Key_Space);
+
+      const auto all = rows();
+      QCOMPARE(all.size(), i + 1);
+      const study::DataRow& row = all.back();
+      const Outcome& o = outcomes[i];
+      QCOMPARE(row.observer, std::string("obs"));
+      QCOMPARE(row.session, std::string("obs_20261217T101500Z"));
+      QCOMPARE(row.seed, 7u);
+      QCOMPARE(row.trial, t.trial);
+      QCOMPARE(row.condition, t.condition);
+      QCOMPARE(row.rep, t.rep);
+      QVERIFY(row.series == t.series);
+      QVERIFY(row.parameters == t.parameters);
+      QCOMPARE(row.startLength, t.startLength);
+      QCOMPARE(row.startHeight, t.startHeight);
+      QCOMPARE(row.finalLength, t.startLength + o.dLength);
+      QCOMPARE(row.finalHeight, t.startHeight + o.dHeight);
+      const std::int32_t shaft = t.parameters[study::Parameter::ShaftLength];
+      QCOMPARE(row.errorPx, std::int64_t(row.finalLength - shaft));
+      QCOMPARE(*row.errorPct, 100.0 * (row.finalLength - shaft) / shaft);
+      QVERIFY(!row.pxPerMm && !row.finalLengthMm && !row.viewingDistanceMm && !row.errorDeg);
+      QCOMPARE(row.nSteps, o.steps);
+      QCOMPARE(row.rtMs, *clock_.ms - shownAt);
+      QCOMPARE(row.rtMs, std::int64_t(100 * actions[i].size() + 600));
+      QCOMPARE(row.testSha256, hashOf(study::drawTestImage(t.parameters)));
+      QCOMPARE(row.comparisonSha256, hashOf(study::drawComparisonImage(t.parameters, row.finalLength, row.finalHeight)));
+      QCOMPARE(row.devicePixelRatio, window_->devicePixelRatioF());
+      QCOMPARE(row.timeUtc, study::isoUtc(startTime + std::chrono::milliseconds(*clock_.ms)));
+
+      // The steps of the trial, each with the size it left.
+      std::vector<std::pair<std::int32_t, std::int32_t>> sizes = {{t.startLength, t.startHeight}};
+      for (const auto& [key, at] : o.keys) {
+        auto [length, height] = sizes.back();
+        const std::int32_t size = key.starts_with("Shift") ? 10 : 1;
+        if (key == "undo") {
+          sizes.pop_back();
+          std::tie(length, height) = sizes.back();
+        } else if (key.ends_with("Right") || key == "WheelUp") {
+          length += size;
+        } else if (key.ends_with("Left") || key == "WheelDown") {
+          length -= size;
+        } else {
+          height += key.ends_with("Up") ? size : -size;
+        }
+        if (key != "undo") sizes.emplace_back(length, height);
+        steps += std::to_string(t.trial) + "," + std::to_string(at) + "," + key + "," + std::to_string(length) + "," +
+                 std::to_string(height) + "\n";
+      }
+
+      if (i == 1) {
+        QCOMPARE(window_->screen(), Screen::Break);
+        QCOMPARE(window_->text(), QStringLiteral("休憩です。2 / 4 試行が終わりました。\n\nスペースキーで続けます。"));
+        clock_.advance(60000);  // a break is no trial's time
+        press(window_.get(), Qt::Key_Space);
+      }
+    }
+    QCOMPARE(readText(study_->sessionFile("_steps.csv")), steps);
+    QCOMPARE(window_->screen(), Screen::End);
+    QCOMPARE(record().events.back().event, std::string("completed"));
+    QCOMPARE(record().events.back().trialsDone, 4);
+    press(window_.get(), Qt::Key_Escape);
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(window_->exitCode(), 0);
+    QCOMPARE(record().events.size(), 2u);
+  }
+
+  // Enter before min_view_ms, or Space held since the last trial, confirm
+  // nothing.
+  void confirmsOnlyAfterTheMinimumViewingTime() {
+    QVERIFY(start());
+    press(window_.get(), Qt::Key_Space);
+    clock_.advance(499);
+    press(window_.get(), Qt::Key_Return);
+    press(window_.get(), Qt::Key_Space);
+    QCOMPARE(rows().size(), 0u);
+    clock_.advance(1);
+    pressRepeated(window_.get(), Qt::Key_Space);
+    QCOMPARE(rows().size(), 0u);
+    press(window_.get(), Qt::Key_Enter);
+    QCOMPARE(rows().size(), 1u);
+    QCOMPARE(rows()[0].rtMs, 500);
+    // The next trial has its own time from when it appeared.
+    clock_.advance(499);
+    press(window_.get(), Qt::Key_Return);
+    QCOMPARE(rows().size(), 1u);
+    // Paused, the time stops; shown again, it must be seen for 500 ms anew.
+    press(window_.get(), Qt::Key_Escape);
+    clock_.advance(10000);
+    press(window_.get(), Qt::Key_Space);
+    clock_.advance(499);
+    press(window_.get(), Qt::Key_Return);
+    QCOMPARE(rows().size(), 1u);
+    clock_.advance(1);
+    press(window_.get(), Qt::Key_Return);
+    QCOMPARE(rows().size(), 2u);
+    QCOMPARE(rows()[1].rtMs, 999);
+  }
+
+  // Escape pauses, Space resumes the same trial as it was; F1 shows the
+  // instructions and Space goes back; Escape twice stops with nothing lost.
+  void pauseResumeAndStop() {
+    QVERIFY(start());
+    press(window_.get(), Qt::Key_Space);
+    clock_.advance(600);
+    press(window_.get(), Qt::Key_Space);
+    press(window_.get(), Qt::Key_Right);
+    press(window_.get(), Qt::Key_Escape);
+    QCOMPARE(window_->screen(), Screen::Paused);
+    QVERIFY(window_->text().startsWith(QStringLiteral("一時停止中です。")));
+    QVERIFY(!window_->comparisonImage().isVisible());
+    press(window_.get(), Qt::Key_Right);  // no step while paused
+    press(window_.get(), Qt::Key_Space);
+    QCOMPARE(window_->screen(), Screen::Trial);
+    QCOMPARE(window_->run().trial().trial, 2);
+    QCOMPARE(window_->run().adjustment().length(), plan()[1].startLength + 1);
+    press(window_.get(), Qt::Key_F1);
+    QCOMPARE(window_->screen(), Screen::Instructions);
+    press(window_.get(), Qt::Key_Space);
+    QCOMPARE(window_->screen(), Screen::Trial);
+    QCOMPARE(window_->run().adjustment().length(), plan()[1].startLength + 1);
+
+    press(window_.get(), Qt::Key_Escape);
+    pressRepeated(window_.get(), Qt::Key_Escape);  // a held Escape does not stop
+    QVERIFY(window_->isVisible());
+    press(window_.get(), Qt::Key_Escape);
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(window_->exitCode(), 0);
+    QCOMPARE(rows().size(), 1u);
+    const auto events = record().events;
+    QCOMPARE(events.back().event, std::string("stopped"));
+    QCOMPARE(events.back().trialsDone, 1);
+    QVERIFY(readText(study_->sessionFile("_steps.csv")).ends_with("2,0,Right," + std::to_string(plan()[1].startLength + 1) + "," +
+                                                               std::to_string(plan()[1].startHeight) + "\n"));
+  }
+
+  // Closing the window stops the session as Escape twice does.
+  void closingTheWindowStops() {
+    QVERIFY(start());
+    press(window_.get(), Qt::Key_Space);
+    clock_.advance(500);
+    press(window_.get(), Qt::Key_Space);
+    QVERIFY(window_->close());
+    QCOMPARE(window_->exitCode(), 0);
+    QCOMPARE(rows().size(), 1u);
+    QCOMPARE(record().events.back().event, std::string("stopped"));
+  }
+
+  // Each step is drawn and painted before the key's event returns: nothing
+  // is left for a later paint, so steps cannot queue behind the screen.
+  void eachStepIsPaintedBeforeTheNextEvent() {
+    QVERIFY(start());
+    press(window_.get(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    struct PaintCounter : QObject {
+      int paints = 0;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+      }
+    } counter;
+    window_->comparisonImage().installEventFilter(&counter);
+    for (int i = 1; i <= 30; ++i) {
+      QKeyEvent held(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), i > 1);
+      QApplication::sendEvent(window_.get(), &held);
+      QCOMPARE(counter.paints, i);
+    }
+    QCOMPARE(window_->run().adjustment().length(), plan()[0].startLength + 30);
+  }
+
+  // The two images on the screen: at 1:1 in device pixels, side by side,
+  // centred, the pointer hidden.
+  void imagesAtOneToOneAndCentred() {
+    QVERIFY(start());
+    press(window_.get(), Qt::Key_Space);
+    for (int i = 0; i < 7; ++i) press(window_.get(), Qt::Key_Left);
+    const study::Trial t = plan()[0];
+    const auto expectShown = [](TImage& image, const yabane::Image& drawn) {
+      const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      QVERIFY(shown.width() >= 400 && shown.height() >= 400);
+      const yabane::Canvas& raster = *drawn.raster();
+      for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+          const std::uint32_t p = raster.pixel(x, y);
+          if (shown.pixel(x, y) != qRgb(int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF)))
+            QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    };
+    expectShown(window_->testImage(), study::drawTestImage(t.parameters));
+    expectShown(window_->comparisonImage(), study::drawComparisonImage(t.parameters, t.startLength - 7, t.startHeight));
+
+    const QRect left = window_->testImage().geometry(), right = window_->comparisonImage().geometry();
+    QCOMPARE(window_->geometry(), QGuiApplication::screens()[0]->geometry());
+    QCOMPARE(left.size(), QSize(yabane::session::imageSide(window_->devicePixelRatioF()),
+                                yabane::session::imageSide(window_->devicePixelRatioF())));
+    QCOMPARE(right.left() - left.right() - 1, yabane::session::imageGap);
+    QCOMPARE(right.top(), left.top());
+    QVERIFY(std::abs(left.left() - (window_->width() - right.right() - 1)) <= 1);
+    QVERIFY(std::abs(left.top() - (window_->height() - left.bottom() - 1)) <= 1);
+    QCOMPARE(window_->cursor().shape(), Qt::BlankCursor);
+    QCOMPARE(window_->findChildren<QWidget*>().size(), 3);  // the images and the hidden text: no controls
+  }
+};
+
+QTEST_MAIN(ObserverWindowTest)
+#include "observer_window_test.moc"
