@@ -22,7 +22,7 @@ QString settingsKey(const QScreen& screen) {
 
 QString calibrationKey(const QScreen& screen) {
   const QSize device = screen.geometry().size() * screen.devicePixelRatio();
-  return QStringLiteral("%1 %2 %3x%4").arg(screen.name(), screen.model()).arg(device.width()).arg(device.height());
+  return QStringLiteral("%1|%2|%3x%4").arg(screen.name(), screen.model()).arg(device.width()).arg(device.height());
 }
 
 std::optional<double> storedPxPerMm(const QScreen& screen) {

@@ -1,0 +1,186 @@
+// What comes before the first screen, and what comes after a kill: bad
+// arguments and bad input refused before any file is written, a design error
+// told as yabane-study tells it, and a killed session resumed with each
+// trial once.
+#include <QProcess>
+#include <csignal>
+
+#include "data_file.h"
+#include "session_fixture.h"
+#include "session_record.h"
+
+using namespace session_test;
+using yabane::session::ObserverWindow;
+using yabane::session::Options;
+namespace study = yabane::study;
+
+Q_DECLARE_METATYPE(std::function<void(Options&, Study&)>)
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+namespace {
+
+using Change = std::function<void(Options&, Study&)>;
+
+std::unique_ptr<ObserverWindow> windowOf(std::variant<std::unique_ptr<ObserverWindow>, int> prepared) {
+  if (auto* window = std::get_if<std::unique_ptr<ObserverWindow>>(&prepared)) return std::move(*window);
+  return nullptr;
+}
+
+}  // namespace
+
+class SessionProgramTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir settings_;
+
+ private slots:
+  void initTestCase() { useOwnSettings(settings_); }
+
+  void arguments_data() {
+    QTest::addColumn<std::vector<std::string>>("arguments");
+    QTest::addColumn<int>("status");  // -1: options to run with
+    QTest::newRow("help") << std::vector<std::string>{"--help"} << 0;
+    QTest::newRow("version") << std::vector<std::string>{"--version"} << 0;
+    QTest::newRow("nothing") << std::vector<std::string>{} << 2;
+    QTest::newRow("no observer") << std::vector<std::string>{"d.json"} << 2;
+    QTest::newRow("no design") << std::vector<std::string>{"--observer", "o"} << 2;
+    QTest::newRow("calibrate and design") << std::vector<std::string>{"--calibrate", "d.json"} << 2;
+    QTest::newRow("resume and out") << std::vector<std::string>{"--resume", "x.csv", "--out", "o"} << 2;
+    QTest::newRow("screen not a number") << std::vector<std::string>{"d.json", "--observer", "o", "--screen", "x"} << 2;
+    QTest::newRow("unknown option") << std::vector<std::string>{"d.json", "--observer", "o", "--seed", "1"} << 2;
+    QTest::newRow("session") << std::vector<std::string>{"d.json", "--observer", "o", "--screen", "1"} << -1;
+    QTest::newRow("resume") << std::vector<std::string>{"--resume", "x.csv"} << -1;
+    QTest::newRow("calibrate") << std::vector<std::string>{"--calibrate"} << -1;
+  }
+  void arguments() {
+    QFETCH(std::vector<std::string>, arguments);
+    QFETCH(int, status);
+    std::vector<const char*> argv = {"yabane-session"};
+    for (const std::string& a : arguments) argv.push_back(a.c_str());
+    const auto parsed = yabane::session::parseArguments(int(argv.size()), argv.data());
+    if (status >= 0) {
+      QCOMPARE(std::get<int>(parsed), status);
+      return;
+    }
+    const Options& o = std::get<Options>(parsed);
+    const QString row = QTest::currentDataTag();
+    QCOMPARE(o.design, std::string(row == "session" ? "d.json" : ""));
+    QCOMPARE(o.screen, row == "session" ? 1 : 0);
+    QCOMPARE(o.resume, std::string(row == "resume" ? "x.csv" : ""));
+    QCOMPARE(o.calibrate, row == "calibrate");
+  }
+
+  // Each fault is told and nothing is written.
+  void badInputBeforeAnyFile_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("message");  // how it starts; "$" for the folder
+    QTest::newRow("screen too small") << Change([](Options& o, Study&) { o.screen = 1; })
+                                      << "screen 1 (screen-1) is 800 x 600 device pixels: too small to show the two "
+                                         "400 x 400 images side by side at 1:1, which takes 824 x 400";
+    QTest::newRow("no such screen") << Change([](Options& o, Study&) { o.screen = 2; })
+                                    << "--screen 2: there is no such screen; the screens are 0 to 1";
+    QTest::newRow("unsafe observer") << Change([](Options& o, Study&) { o.observer = "a/b"; })
+                                     << "--observer: 'a/b' cannot be a file name: it holds a slash";
+    QTest::newRow("no such folder") << Change([](Options& o, Study&) { o.out += "/missing"; })
+                                    << "--out: '$/missing' is not a folder";
+    QTest::newRow("no such design") << Change([](Options& o, Study& s) { o.design = s.file("none.json"); })
+                                    << "$/none.json: cannot be read: No such file or directory";
+    QTest::newRow("bad design key") << Change([](Options&, Study& s) { s.setDesign(R"("seed": -1)"); })
+                                    << "$/d.json: key 'seed': must be a whole number from 0 to 18446744073709551615";
+    QTest::newRow("resume nothing") << Change([](Options& o, Study& s) { o.resume = s.file("x.csv"); })
+                                    << "$/x_session.json: cannot be read: No such file or directory";
+    QTest::newRow("resume another's") << Change([](Options& o, Study& s) {
+      writeText(s.path("x_session.json"), "{}");
+      o.resume = s.file("x.csv");
+    }) << "$/x_session.json: key 'program': is missing";
+  }
+  void badInputBeforeAnyFile() {
+    QFETCH(Change, change);
+    QFETCH(QString, message);
+    Study study;
+    Options options = study.options();
+    change(options, study);
+    const QStringList before = study.made();
+    Messages messages;
+    const TestClock clock;
+    const auto prepared = yabane::session::prepareSession(options, clock.clock());
+    QCOMPARE(std::get<int>(prepared), 2);
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].startsWith(message.replace(QStringLiteral("$"), study.dir.path())),
+             qPrintable(messages.texts[0]));
+    QCOMPARE(study.made(), before);
+  }
+
+  // The message box and stderr say what yabane-study says of the design.
+  void designErrorAsYabaneStudyTellsIt() {
+    Study study;
+    writeText(study.path("c.csv"), "condition,reps,shaft-length\na,2,150\nb,2,12x\n");
+    Messages messages;
+    const TestClock clock;
+    QCOMPARE(std::get<int>(yabane::session::prepareSession(study.options(), clock.clock())), 2);
+    QCOMPARE(study.made(), QStringList());
+
+    QProcess tool;
+    tool.start(QStringLiteral(YABANE_STUDY), {QStringLiteral("plan"), study.path("d.json")});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 2);
+    const QString said = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(said.startsWith(QStringLiteral("yabane-study: ")), qPrintable(said));
+    QCOMPARE(messages.texts, QStringList{said.mid(14).chopped(1)});
+    QVERIFY(messages.texts[0].contains(QStringLiteral("c.csv:3: column 'shaft-length': ")));
+  }
+
+  // A session killed after trial 2 (while trial 3 is on screen) and resumed
+  // gives each trial once.
+  void killedAndResumed() {
+    Study study;
+    study.setDesign(R"("seed": 7, "min_view_ms": 500)");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(SESSION_CHILD), {study.path("d.json"), study.dir.path()});
+    QVERIFY(child.waitForStarted(30000));
+    while (!child.canReadLine()) QVERIFY2(child.waitForReadyRead(60000), "the child never got ready");
+    QCOMPARE(child.readLine(), QByteArray("ready\n"));
+    child.kill();  // SIGKILL
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(study::readDataFile(readText(study.dataFile()), "data").size(), 2u);
+
+    Messages messages;
+    const TestClock clock;
+    Options options;
+    options.resume = study.dataFile().toStdString();
+    const auto window = windowOf(yabane::session::prepareSession(options, clock.clock()));
+    QVERIFY(window);
+    yabane::session::showFullScreen(*window, *QGuiApplication::screens()[0]);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->screen(), ObserverWindow::Screen::Instructions);
+    press(window.get(), Qt::Key_Space);
+    QCOMPARE(window->run().trial().trial, 3);
+    QCOMPARE(window->run().adjustment().length(), window->run().trial().startLength);
+    for (int trial = 3; trial <= 4; ++trial) {
+      clock.advance(500);
+      press(window.get(), Qt::Key_Space);
+    }
+    QCOMPARE(window->screen(), ObserverWindow::Screen::End);
+    press(window.get(), Qt::Key_Space);
+    QCOMPARE(window->exitCode(), 0);
+    QCOMPARE(messages.texts, QStringList());
+
+    const auto rows = study::readDataFile(readText(study.dataFile()), "data");
+    QCOMPARE(rows.size(), 4u);
+    for (std::size_t i = 0; i < rows.size(); ++i) QCOMPARE(rows[i].trial, std::int64_t(i) + 1);
+    QCOMPARE(rows[1].nSteps, 1);  // what the killed session confirmed stays as it was
+    const auto record = study::readRecord(readText(study.sessionFile("_session.json")), "record");
+    std::vector<std::string> events;
+    for (const auto& e : record.events) events.push_back(e.event + " " + std::to_string(e.trialsDone));
+    QCOMPARE(events, (std::vector<std::string>{"started 0", "interrupted 2", "resumed 2", "completed 4"}));
+    // Trial 3 was shown twice: once before the kill, with a step, once after.
+    const std::string steps = readText(study.sessionFile("_steps.csv"));
+    QCOMPARE(std::count(steps.begin(), steps.end(), '\n'), qsizetype(1 + 2 * 2 + 2 + 2));
+    QVERIFY(steps.find("\n3,0,start,") != steps.rfind("\n3,0,start,"));
+  }
+};
+
+QTEST_MAIN(SessionProgramTest)
+#include "session_program_test.moc"
