@@ -1,0 +1,193 @@
+// One step of the observer's adjustment, on Qt's offscreen platform: a Right
+// or Left key from the event to the comparison image painted (the step's row
+// in the steps file, the fresh drawing, the repaint), beside the least the
+// screen needs for it, a bare widget's repaint of a 400 x 400 image. Target:
+// a step within 2x the bare repaint.
+//
+// And a key held at 30 repeats per second for a second: every step painted
+// before the next repeat arrives (counters: steps painted, the slowest step
+// in ms, repeats that found the one before still in progress).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "design.h"
+#include "extended.h"
+#include "image_control.h"
+#include "observer_window.h"
+#include "session_start.h"
+
+namespace {
+
+using namespace yabane;
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+void writeFile(const QString& path, const char* text) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(text);
+}
+
+// A session of one long trial in a folder of its own, its window shown.
+struct Session {
+  Session() {
+    writeFile(dir.filePath("c.csv"), "condition,reps\na,1\n");
+    writeFile(dir.filePath("d.json"), R"({"conditions": "c.csv", "seed": 1, "min_view_ms": 0})");
+    const study::Design design = study::loadDesign(dir.filePath("d.json").toStdString());
+    study::SessionContext context;
+    context.now = std::chrono::system_clock::now();
+    window = std::make_unique<session::ObserverWindow>(
+        study::startSession(design, 1, dir.path().toStdString(), "bench", context), QString(),
+        session::Clock::system());
+    window->resize(1000, 500);
+    window->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &space);
+    QApplication::processEvents();
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<session::ObserverWindow> window;
+};
+
+// A key's press, then the events it caused, as the event loop runs them
+// before the next input.
+void keyPress(QWidget* window, Qt::Key key, bool repeated) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeated);
+  QApplication::sendEvent(window, &press);
+  QApplication::processEvents();
+}
+
+void BM_KeyStep(benchmark::State& state) {
+  Session session;
+  PaintCounter comparison(&session.window->comparisonImage());
+  bool right = true;
+  for (auto _ : state) {
+    keyPress(session.window.get(), right ? Qt::Key_Right : Qt::Key_Left, true);
+    right = !right;
+  }
+  if (comparison.paints < state.iterations()) state.SkipWithError("the comparison was not painted every step");
+}
+BENCHMARK(BM_KeyStep);
+
+// A widget that paints a prepared 400 x 400 image, and nothing else.
+class BareImage : public QWidget {
+ public:
+  BareImage() : image_(400, 400, QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+    QPainter(&image_).fillRect(140, 175, 120, 50, Qt::black);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image_); }
+
+ private:
+  QImage image_;
+};
+
+void BM_BareRepaint(benchmark::State& state) {
+  QWidget window;
+  window.resize(1000, 500);
+  auto* image = new BareImage;
+  image->setParent(&window);
+  image->setGeometry(88, 50, 400, 400);
+  window.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  for (auto _ : state) {
+    image->repaint();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_BareRepaint);
+
+// Thirty repeats of a held key, 33 ms apart, through the event loop.
+void BM_HeldKey30PerSecond(benchmark::State& state) {
+  for (auto _ : state) {
+    Session session;
+    PaintCounter comparison(&session.window->comparisonImage());
+    constexpr int repeats = 30;
+    int sent = 0, late = 0;
+    qint64 slowest = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer repeat;
+    repeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&repeat, &QTimer::timeout, [&] {
+      const int paintsBefore = comparison.paints;
+      if (paintsBefore != sent) ++late;  // the last step was not painted yet
+      const qint64 start = clock.nsecsElapsed();
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), sent > 0);
+      QApplication::sendEvent(session.window.get(), &press);
+      slowest = std::max(slowest, clock.nsecsElapsed() - start);
+      if (++sent == repeats) repeat.stop();
+    });
+    repeat.start(1000 / repeats);
+    while (sent < repeats) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+    state.counters["steps_painted"] = comparison.paints;
+    state.counters["slowest_step_ms"] = double(slowest) / 1e6;
+    state.counters["late"] = late;
+    if (comparison.paints != repeats || late != 0) state.SkipWithError("a step was lost or queued");
+  }
+}
+BENCHMARK(BM_HeldKey30PerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Prints the step's time beside the bare repaint's, and whether the target is met.
+class TargetReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+        microseconds_[run.run_name.function_name] =
+            run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto step = microseconds_.find("BM_KeyStep"), bare = microseconds_.find("BM_BareRepaint");
+    if (step == microseconds_.end() || bare == microseconds_.end()) return;
+    const double ratio = step->second / bare->second;
+    std::printf("\nkey step / bare repaint: %.1f us / %.1f us = %.2fx (target 2.00x: %s)\n", step->second,
+                bare->second, ratio, ratio <= 2 ? "met" : "NOT MET");
+  }
+
+ private:
+  std::map<std::string, double> microseconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int toolkitArgc = 1;
+  QApplication app(toolkitArgc, argv);
+  yabane::ensureExtendedMode();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TargetReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
