@@ -197,6 +197,7 @@ class ObserverWindowTest : public QObject {
     QVERIFY(!window_->isVisible());
     QCOMPARE(window_->exitCode(), 0);
     QCOMPARE(record().events.size(), 2u);
+    QCOMPARE(verify(study_->dataFile()), QStringLiteral("4 rows verified\n"));
   }
 
   // Enter before min_view_ms, or Space held since the last trial, confirm

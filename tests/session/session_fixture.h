@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -32,6 +33,17 @@ inline void writeText(const QString& path, const std::string& text) {
   QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(text.data(), qint64(text.size()));
 }
+
+#ifdef YABANE_STUDY
+// What yabane-study verify says of a data file when it finds every row as
+// recorded; else all it says.
+inline QString verify(const QString& dataFile) {
+  QProcess tool;
+  tool.start(QStringLiteral(YABANE_STUDY), {QStringLiteral("verify"), dataFile});
+  if (!tool.waitForFinished(60000) || tool.exitCode() != 0) return QString::fromUtf8(tool.readAll());
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+#endif
 
 // A clock at a time the test sets: the steady clock in ms, UTC from the
 // start time on by as much.

@@ -179,6 +179,7 @@ class SessionProgramTest : public QObject {
     const std::string steps = readText(study.sessionFile("_steps.csv"));
     QCOMPARE(std::count(steps.begin(), steps.end(), '\n'), qsizetype(1 + 2 * 2 + 2 + 2));
     QVERIFY(steps.find("\n3,0,start,") != steps.rfind("\n3,0,start,"));
+    QCOMPARE(verify(study.dataFile()), QStringLiteral("4 rows verified\n"));
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input_error.h"
+#include "input_error_check.h"
 
 namespace yabane::study {
 namespace {
@@ -61,15 +61,8 @@ TEST(SessionRecord, FaultsNameTheFileAndTheKey) {
       {changed("\"calibration\"", "\"guess\""), "s.json: key 'px_per_mm_source': must be \"design\", \"calibration\" or \"none\""},
       {"[]", "s.json: key '(top)': must be an object"},
   };
-  for (const auto& [text, message] : cases) {
-    try {
-      readRecord(text, "s.json");
-      ADD_FAILURE() << "read: " << message;
-    } catch (const InputError& e) {
-      EXPECT_EQ(e.what(), message);
-    }
-  }
-  EXPECT_THROW(readRecord("{", "s.json"), InputError);
+  for (const auto& [text, message] : cases) expectInputError([&] { readRecord(text, "s.json"); }, message);
+  expectInputError([] { readRecord("{", "s.json"); }, "s.json: not JSON: ");
 }
 
 }  // namespace

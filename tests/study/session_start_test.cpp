@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "csv.h"
-#include "input_error.h"
+#include "input_error_check.h"
 #include "sha256.h"
 #include "temp_dir.h"
 
@@ -241,12 +241,8 @@ TEST_F(SessionStart, ResumingRefusesWhatDoesNotMatchAndWritesNothing) {
     const std::string before = textOf(c.file);
     writeText(c.file, c.text);
     const std::string record = textOf(dir / "obs_20261217T101500Z_session.json");
-    try {
-      resumeSession(dataPath(), design(), context);
-      ADD_FAILURE() << c.name << ": resumed";
-    } catch (const InputError& e) {
-      EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << c.name << ": " << e.what();
-    }
+    SCOPED_TRACE(c.name);
+    expectInputError([&] { resumeSession(dataPath(), design(), context); }, c.message);
     EXPECT_EQ(textOf(dir / "obs_20261217T101500Z_session.json"), record) << c.name;
     EXPECT_EQ(textOf(c.file), c.text) << c.name;
     writeText(c.file, before);
@@ -259,13 +255,10 @@ TEST_F(SessionStart, ACompleteSessionIsNotResumed) {
     SessionRun run = start();
     for (int i = 0; i < 4; ++i) runTrial(run, i * 1000);
   }
-  try {
-    resumeSession(dataPath(), design(), context);
-    ADD_FAILURE() << "resumed";
-  } catch (const InputError& e) {
-    EXPECT_EQ(e.what(), dataPath() + ": every trial of the plan has a row: the session is complete");
-  }
-  EXPECT_THROW(resumeSession(dir / "notes.txt", design(), context), InputError);
+  expectInputError([&] { resumeSession(dataPath(), design(), context); },
+                   dataPath() + ": every trial of the plan has a row: the session is complete");
+  expectInputError([&] { resumeSession(dir / "notes.txt", design(), context); },
+                   dir / "notes.txt: not the name of a session's data file");
 }
 
 }  // namespace
