@@ -9,9 +9,9 @@
 #include <iostream>
 
 #include "calibration.h"
+#include "full_screen.h"
 #include "report.h"
 #include "screen.h"
-#include "window_font.h"
 
 namespace yabane::session {
 namespace {
@@ -34,18 +34,8 @@ QString adjustingText() {
 }  // namespace
 
 CalibrationWindow::CalibrationWindow(QScreen& screen)
-    : screen_(screen), adjustment_(startWidth(screen), 0), text_(new QLabel(this)) {
-  setWindowTitle(QStringLiteral("yabane-session --calibrate"));
-  setFont(windowFont());
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-  setPalette(palette);
-  setAutoFillBackground(true);
-  setCursor(Qt::BlankCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  text_->setTextFormat(Qt::PlainText);
-  text_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  text_->setWordWrap(true);
+    : screen_(screen), adjustment_(startWidth(screen), 0), text_(addText(*this, Qt::AlignHCenter | Qt::AlignTop)) {
+  dressWindow(*this, QStringLiteral("yabane-session --calibrate"));
   text_->setText(adjustingText());
 }
 

@@ -7,13 +7,13 @@
 #include <system_error>
 
 #include "bmp.h"
+#include "full_screen.h"
 #include "image_control.h"
 #include "rendering.h"
 #include "report.h"
 #include "screen.h"
 #include "sha256.h"
 #include "texts.h"
-#include "window_font.h"
 
 namespace yabane::session {
 namespace {
@@ -31,18 +31,8 @@ ObserverWindow::ObserverWindow(study::SessionRun run, QString instructions, Cloc
       clock_(std::move(clock)),
       test_(new TImage(this)),
       comparison_(new TImage(this)),
-      text_(new QLabel(this)) {
-  setWindowTitle(QStringLiteral("yabane-session"));
-  setFont(windowFont());
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-  setPalette(palette);
-  setAutoFillBackground(true);
-  setCursor(Qt::BlankCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  text_->setTextFormat(Qt::PlainText);
-  text_->setAlignment(Qt::AlignCenter);
-  text_->setWordWrap(true);
+      text_(addText(*this, Qt::AlignCenter)) {
+  dressWindow(*this, QStringLiteral("yabane-session"));
   showScreen(Screen::Instructions);
 }
 

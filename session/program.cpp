@@ -142,12 +142,6 @@ std::variant<std::unique_ptr<CalibrationWindow>, int> prepareCalibration(const O
   return std::make_unique<CalibrationWindow>(*std::get<QScreen*>(screen));
 }
 
-void showFullScreen(QWidget& window, QScreen& screen) {
-  window.setScreen(&screen);
-  window.setGeometry(screen.geometry());
-  window.showFullScreen();
-}
-
 int run(const Options& options, const Clock& clock) {
   QScreen* screen = screenAt(options.screen);
   if (options.calibrate) {

@@ -9,10 +9,8 @@
 
 #include "calibration_window.h"
 #include "clock.h"
+#include "full_screen.h"
 #include "observer_window.h"
-
-class QScreen;
-class QWidget;
 
 namespace yabane::session {
 
@@ -40,9 +38,6 @@ std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options&
 
 // The calibration window, or the exit status after reporting a bad screen.
 std::variant<std::unique_ptr<CalibrationWindow>, int> prepareCalibration(const Options& options);
-
-// Shows the window full screen on the screen.
-void showFullScreen(QWidget& window, QScreen& screen);
 
 // Runs the session or the calibration the options ask for to its end, in
 // the QApplication that exists; returns the exit status.
