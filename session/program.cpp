@@ -15,7 +15,9 @@
 #include "report.h"
 #include "screen.h"
 #include "session_start.h"
+#include "termination.h"
 #include "texts.h"
+#include "yabane_version.h"
 
 namespace yabane::session {
 namespace {
@@ -52,7 +54,7 @@ std::variant<QScreen*, int> chosenScreen(const Options& options, bool forImages)
 
 study::SessionContext contextFor(const QScreen& screen, int index, const Clock& clock) {
   study::SessionContext context;
-  context.version = YABANE_VERSION;
+  context.version = yabane::version;
   context.qtVersion = qVersion();
   context.screen = screenInfo(screen, index);
   context.now = clock.utcNow();
@@ -95,7 +97,7 @@ std::variant<Options, int> parseArguments(int argc, const char* const* argv) {
                "before the next trial; or, with --calibrate, measures the screen's pixels per mm.",
                "yabane-session"};
   app.footer(footer);
-  app.set_version_flag("--version", std::string(YABANE_VERSION));
+  app.set_version_flag("--version", "yabane-session " + std::string(yabane::version));
   CLI::Option* design = app.add_option("DESIGN", o.design, "design file (.json) or conditions file (.csv)");
   CLI::Option* observer =
       app.add_option("--observer", o.observer, "the observer's id; it starts the name of each file of the session");
@@ -148,6 +150,7 @@ int run(const Options& options, const Clock& clock) {
     auto prepared = prepareCalibration(options);
     if (const int* status = std::get_if<int>(&prepared)) return *status;
     auto& window = *std::get<std::unique_ptr<CalibrationWindow>>(prepared);
+    closeOnTermination(window);
     showFullScreen(window, *screen);
     QApplication::exec();
     return window.exitCode();
@@ -155,6 +158,8 @@ int run(const Options& options, const Clock& clock) {
   auto prepared = prepareSession(options, clock);
   if (const int* status = std::get_if<int>(&prepared)) return *status;
   auto& window = *std::get<std::unique_ptr<ObserverWindow>>(prepared);
+  // SIGTERM or SIGINT stops the session as closing the window does.
+  closeOnTermination(window);
   showFullScreen(window, *screen);
   QApplication::exec();
   return window.exitCode();
