@@ -6,7 +6,9 @@
 //
 // And a key held at 30 repeats per second for a second: every step painted
 // before the next repeat arrives (counters: steps painted, the slowest step
-// in ms, repeats that found the one before still in progress).
+// in ms, repeats that found the one before still in progress), else it
+// fails. Best run with repetitions:
+//   yabane-session-bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,8 +19,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cstdio>
-#include <map>
 #include <memory>
 
 #include "design.h"
@@ -26,6 +26,7 @@
 #include "image_control.h"
 #include "observer_window.h"
 #include "session_start.h"
+#include "targets.h"
 
 namespace {
 
@@ -153,30 +154,6 @@ void BM_HeldKey30PerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_HeldKey30PerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Prints the step's time beside the bare repaint's, and whether the target is met.
-class TargetReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-        microseconds_[run.run_name.function_name] =
-            run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto step = microseconds_.find("BM_KeyStep"), bare = microseconds_.find("BM_BareRepaint");
-    if (step == microseconds_.end() || bare == microseconds_.end()) return;
-    const double ratio = step->second / bare->second;
-    std::printf("\nkey step / bare repaint: %.1f us / %.1f us = %.2fx (target 2.00x: %s)\n", step->second,
-                bare->second, ratio, ratio <= 2 ? "met" : "NOT MET");
-  }
-
- private:
-  std::map<std::string, double> microseconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,10 +161,6 @@ int main(int argc, char** argv) {
   int toolkitArgc = 1;
   QApplication app(toolkitArgc, argv);
   yabane::ensureExtendedMode();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TargetReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return yabane::bench::runWithTargets(argc, argv,
+                                       {{"BM_KeyStep", "BM_BareRepaint", 2.0, "key step / bare 400 x 400 repaint"}});
 }

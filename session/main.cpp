@@ -1,6 +1,6 @@
-#include <QApplication>
 #include <variant>
 
+#include "application.h"
 #include "extended.h"
 #include "program.h"
 #include "safe_file.h"
@@ -10,9 +10,7 @@ int main(int argc, char** argv) {
   const auto parsed = yabane::session::parseArguments(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   // The toolkit takes no option from the command line: only the program's name.
-  int toolkitArgc = 1;
-  char* toolkitArgv[] = {argv[0], nullptr};
-  QApplication app(toolkitArgc, toolkitArgv);
+  yabane::TApplication app(argc, argv);
   // After the platform plugin is loaded, which may bring libraries that
   // touch the floating-point control word.
   yabane::ensureExtendedMode();

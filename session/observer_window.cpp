@@ -1,6 +1,7 @@
 #include "observer_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QWheelEvent>
@@ -13,6 +14,7 @@
 #include "report.h"
 #include "screen.h"
 #include "sha256.h"
+#include "summary_view.h"
 #include "texts.h"
 
 namespace yabane::session {
@@ -31,8 +33,10 @@ ObserverWindow::ObserverWindow(study::SessionRun run, QString instructions, Cloc
       clock_(std::move(clock)),
       test_(new TImage(this)),
       comparison_(new TImage(this)),
-      text_(addText(*this, Qt::AlignCenter)) {
+      text_(addText(*this, Qt::AlignCenter)),
+      results_(new SummaryView(this)) {
   dressWindow(*this, QStringLiteral("yabane-session"));
+  results_->hide();
   showScreen(Screen::Instructions);
 }
 
@@ -128,7 +132,28 @@ void ObserverWindow::layOut() {
   test_->setGeometry(left, top, side, side);
   comparison_->setGeometry(left + side + imageGap, top, side, side);
   const int margin = 40;
-  text_->setGeometry(rect().adjusted(margin, margin, -margin, -margin));
+  const QRect inside = rect().adjusted(margin, margin, -margin, -margin);
+  if (results_->isVisible()) {
+    // The closing text above the results.
+    const int textHeight = 6 * fontMetrics().height();
+    text_->setGeometry(inside.x(), inside.y(), inside.width(), textHeight);
+    results_->setGeometry(inside.adjusted(0, textHeight + margin / 2, 0, 0));
+  } else {
+    text_->setGeometry(inside);
+  }
+}
+
+// The observer's results from every row of the session, if they can be
+// summarised (an observer called "ALL" cannot).
+void ObserverWindow::showResults() {
+  try {
+    results_->setSummary(study::summarise(run_.rows()));
+  } catch (const std::exception& e) {
+    note(std::string("no summary of the results: ") + e.what());
+    return;
+  }
+  results_->show();
+  layOut();
 }
 
 void ObserverWindow::showScreen(Screen screen) {
@@ -144,7 +169,10 @@ void ObserverWindow::showScreen(Screen screen) {
     case Screen::Instructions: text_->setText(instructions_); break;
     case Screen::Paused: text_->setText(pausedText()); break;
     case Screen::Break: text_->setText(breakText(run_.done(), run_.total())); break;
-    case Screen::End: text_->setText(closingText(run_.total())); break;
+    case Screen::End:
+      text_->setText(closingText(run_.total()));
+      showResults();
+      break;
     case Screen::Trial: break;
   }
   text_->show();
@@ -163,14 +191,20 @@ void ObserverWindow::showTrial() {
   text_->hide();
   test_->show();
   comparison_->show();
+  // The images keep track of what they show; the window is painted whole.
+  test_->showChanges();
+  comparison_->showChanges();
   repaint();
   run_.show(clock_.steadyMs());
 }
 
+// The comparison at its new size, painted where it changed before the next
+// event is taken: the repaint that showChanges() asks for is sent at once.
 void ObserverWindow::drawComparison() {
   comparison_->Picture = study::drawComparisonImage(run_.trial().parameters, run_.adjustment().length(),
                                                     run_.adjustment().height());
-  comparison_->repaint();
+  comparison_->showChanges();
+  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void ObserverWindow::adjust(study::Direction direction, bool coarse, const char* key) {

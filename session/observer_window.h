@@ -12,6 +12,9 @@
 // instructions. Each step is drawn and painted before the next event is
 // taken, so held keys never queue steps behind the screen.
 //
+// The end shows the observer's results (study/summary.h, plot/): the table
+// and the plot of their settings.
+//
 // Escape pauses on every screen but the end: Space goes back, a second
 // Escape stops the session. Closing the window stops it the same way. Every
 // confirmed trial is then on disk; the record notes how the session ended.
@@ -28,6 +31,8 @@ class TImage;
 
 namespace yabane::session {
 
+class SummaryView;
+
 class ObserverWindow : public QWidget {
  public:
   enum class Screen { Instructions, Trial, Paused, Break, End };
@@ -35,13 +40,15 @@ class ObserverWindow : public QWidget {
   ObserverWindow(study::SessionRun run, QString instructions, Clock clock);
   ~ObserverWindow() override;
 
-  Screen screen() const { return screen_; }
+  Screen showing() const { return screen_; }
   const study::SessionRun& run() const { return run_; }
   // The images as on screen.
   TImage& testImage() const { return *test_; }
   TImage& comparisonImage() const { return *comparison_; }
   // The text on screen, outside a trial.
   QString text() const;
+  // The observer's results, shown at the end.
+  const SummaryView& results() const { return *results_; }
   // 0 after a session that ended or was stopped as the observer chose, 1
   // after a file could not be written.
   int exitCode() const { return exitCode_; }
@@ -64,6 +71,7 @@ class ObserverWindow : public QWidget {
   void finish(const char* event);
   void fail(const std::string& what);
   void layOut();
+  void showResults();
 
   study::SessionRun run_;
   QString instructions_;
@@ -78,6 +86,7 @@ class ObserverWindow : public QWidget {
   TImage* test_;
   TImage* comparison_;
   QLabel* text_;
+  SummaryView* results_;
 };
 
 }  // namespace yabane::session

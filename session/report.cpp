@@ -1,20 +1,18 @@
 #include "report.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <iostream>
 #include <utility>
+
+#include "dispatch.h"
+#include "report_box.h"
 
 namespace yabane::session {
 namespace {
 
+// The main window's report box: plain text, shortened to the screen.
 void showBox(const QString& text) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("yabane-session"), text, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  // A path or a label of the user's own is never read as markup.
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  showReportBox(applicationTitle(QCoreApplication::arguments().value(0)), text);
 }
 
 MessageBox& current() {

@@ -1,6 +1,7 @@
 // Tells the person who runs a session that it cannot go on: the text goes
-// to stderr as "yabane-session: <text>" and into a message box with the stop
-// icon, shown as plain text. Tests replace the box to collect the texts.
+// to stderr as "yabane-session: <text>" and into the main window's report
+// box (report_box.h: the stop icon, plain text, shortened to the screen).
+// Tests replace the box to collect the texts.
 #pragma once
 
 #include <QString>

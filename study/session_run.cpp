@@ -13,12 +13,12 @@ AdjustSettings adjustSettingsOf(const Design& design) {
 }
 
 SessionRun::SessionRun(AdjustSettings settings, SessionRecord record, std::string recordPath,
-                       std::vector<Trial> plan, std::int64_t done, AppendFile data, AppendFile steps)
+                       std::vector<Trial> plan, std::vector<DataRow> rows, AppendFile data, AppendFile steps)
     : settings_(settings),
       record_(std::move(record)),
       recordPath_(std::move(recordPath)),
       plan_(std::move(plan)),
-      done_(done),
+      rows_(std::move(rows)),
       data_(std::move(data)),
       steps_(std::move(steps)),
       adjustment_(finished() ? Adjustment(0, 0) : Adjustment(trial().startLength, trial().startHeight)) {}
@@ -97,7 +97,7 @@ DataRow SessionRun::confirm(std::int64_t nowMs, UtcTime time, const std::string&
   data_.sync();
   steps_.sync();
 
-  ++done_;
+  rows_.push_back(row);
   started_ = false;
   shownAt_.reset();
   shownBefore_ = 0;
@@ -106,11 +106,11 @@ DataRow SessionRun::confirm(std::int64_t nowMs, UtcTime time, const std::string&
 }
 
 bool SessionRun::breakDue() const {
-  return settings_.breakEvery > 0 && done_ > 0 && done_ % settings_.breakEvery == 0 && !finished();
+  return settings_.breakEvery > 0 && done() > 0 && done() % settings_.breakEvery == 0 && !finished();
 }
 
 void SessionRun::note(const std::string& event, UtcTime time, const std::string& detail) {
-  record_.events.push_back({event, isoUtc(time), done_, std::nullopt, detail});
+  record_.events.push_back({event, isoUtc(time), done(), std::nullopt, detail});
   const std::string text = formatRecord(record_);
   saveFile(recordPath_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

@@ -54,15 +54,18 @@ enum class Direction { Longer, Shorter, Taller, Lower };
 
 class SessionRun {
  public:
-  // `done` trials of the plan already have a row in `data`.
+  // `rows` are the rows already in `data`, those of the plan's first trials.
   SessionRun(AdjustSettings settings, SessionRecord record, std::string recordPath, std::vector<Trial> plan,
-             std::int64_t done, AppendFile data, AppendFile steps);
+             std::vector<DataRow> rows, AppendFile data, AppendFile steps);
 
-  bool finished() const { return done_ == std::int64_t(plan_.size()); }
-  std::int64_t done() const { return done_; }
+  bool finished() const { return done() == total(); }
+  std::int64_t done() const { return std::int64_t(rows_.size()); }
   std::int64_t total() const { return std::int64_t(plan_.size()); }
   // The trial on screen or next; not when finished().
-  const Trial& trial() const { return plan_[std::size_t(done_)]; }
+  const Trial& trial() const { return plan_[rows_.size()]; }
+  // The session's rows in the data file, those written before a resumption
+  // too.
+  const std::vector<DataRow>& rows() const { return rows_; }
   const Adjustment& adjustment() const { return adjustment_; }
   const AdjustSettings& settings() const { return settings_; }
   const SessionRecord& record() const { return record_; }
@@ -107,7 +110,7 @@ class SessionRun {
   SessionRecord record_;
   std::string recordPath_;
   std::vector<Trial> plan_;
-  std::int64_t done_;
+  std::vector<DataRow> rows_;
   AppendFile data_, steps_;
   Adjustment adjustment_;
   bool started_ = false;  // the current trial has appeared

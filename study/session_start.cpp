@@ -132,7 +132,7 @@ SessionRun startSession(const Design& design, std::uint64_t seed, const std::str
   cleanup.made(files.steps);
   AppendFile data = AppendFile::create(files.data, dataHeader());
   cleanup.dismiss();
-  return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), 0, std::move(data),
+  return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), {}, std::move(data),
                     std::move(steps));
 }
 
@@ -154,7 +154,7 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   if (plan != makePlan(design, recorded.seed) || std::int64_t(plan.size()) != recorded.trials)
     throw InputError(files.plan, 0, "", "not the plan of the recorded design and seed " + std::to_string(recorded.seed));
   const std::string dataText = readInput(files.data);
-  const std::vector<DataRow> rows = readDataFile(wholeLines(dataText), files.data);
+  std::vector<DataRow> rows = readDataFile(wholeLines(dataText), files.data);
   checkRows(rows, plan, recorded, files.data);
 
   AppendFile data = AppendFile::open(files.data);
@@ -172,8 +172,8 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
     note = "cut off an incomplete last line of " + std::to_string(data.removedBytes()) + " bytes from the data file";
   record.events.push_back({"resumed", now, done, context.screen, note});
   saveText(files.record, formatRecord(record));
-  return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), done, std::move(data),
-                    std::move(steps));
+  return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), std::move(rows),
+                    std::move(data), std::move(steps));
 }
 
 }  // namespace yabane::study

@@ -1,6 +1,7 @@
 // The observer window driven by keys as an observer drives it: the rows and
 // steps a session writes, when a confirmation counts, pausing, stopping and
 // closing, and what is on the screen.
+#include <QBackingStore>
 #include <QLabel>
 #include <QWheelEvent>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "session_fixture.h"
 #include "session_record.h"
 #include "sha256.h"
+#include "summary_view.h"
 
 using namespace session_test;
 using yabane::session::ObserverWindow;
@@ -90,7 +92,7 @@ class ObserverWindowTest : public QObject {
   // Four trials, each row checked exactly; the file is whole CSV after each.
   void fourTrialSession() {
     QVERIFY(start());
-    QCOMPARE(window_->screen(), Screen::Instructions);
+    QCOMPARE(window_->showing(), Screen::Instructions);
     QCOMPARE(window_->text(), QStringLiteral("説明です。\n\nスペースキーで始めます。"));
     const std::vector<study::Trial> trials = plan();
     QCOMPARE(trials, study::makePlan(study::loadDesign(study_->file("d.json")), 7));
@@ -119,7 +121,7 @@ class ObserverWindowTest : public QObject {
     press(window_.get(), Qt::Key_Space);
     for (std::size_t i = 0; i < trials.size(); ++i) {
       const study::Trial& t = trials[i];
-      QCOMPARE(window_->screen(), Screen::Trial);
+      QCOMPARE(window_->showing(), Screen::Trial);
       const std::int64_t shownAt = *clock_.ms;
       steps += std::to_string(t.trial) + ",0,start," + std::to_string(t.startLength) + "," +
                std::to_string(t.startHeight) + "\n";
@@ -183,14 +185,26 @@ class ObserverWindowTest : public QObject {
       }
 
       if (i == 1) {
-        QCOMPARE(window_->screen(), Screen::Break);
+        QCOMPARE(window_->showing(), Screen::Break);
         QCOMPARE(window_->text(), QStringLiteral("休憩です。2 / 4 試行が終わりました。\n\nスペースキーで続けます。"));
         clock_.advance(60000);  // a break is no trial's time
         press(window_.get(), Qt::Key_Space);
       }
     }
     QCOMPARE(readText(study_->sessionFile("_steps.csv")), steps);
-    QCOMPARE(window_->screen(), Screen::End);
+    QCOMPARE(window_->showing(), Screen::End);
+    // The observer's results: each condition's PSE, the mean of its two
+    // final lengths.
+    QVERIFY(window_->results().isVisible());
+    const auto& summary = *window_->results().summary();
+    QCOMPARE(summary.rows.size(), 2u);
+    for (const auto& result : summary.rows) {
+      const std::string& label = summary.conditions[result.condition].label;
+      double sum = 0;
+      for (const auto& row : rows()) sum += row.condition == label ? row.finalLength : 0;
+      QCOMPARE(result.n, 2u);
+      QCOMPARE(result.psePx, sum / 2);
+    }
     QCOMPARE(record().events.back().event, std::string("completed"));
     QCOMPARE(record().events.back().trialsDone, 4);
     press(window_.get(), Qt::Key_Escape);
@@ -241,18 +255,18 @@ class ObserverWindowTest : public QObject {
     press(window_.get(), Qt::Key_Space);
     press(window_.get(), Qt::Key_Right);
     press(window_.get(), Qt::Key_Escape);
-    QCOMPARE(window_->screen(), Screen::Paused);
+    QCOMPARE(window_->showing(), Screen::Paused);
     QVERIFY(window_->text().startsWith(QStringLiteral("一時停止中です。")));
     QVERIFY(!window_->comparisonImage().isVisible());
     press(window_.get(), Qt::Key_Right);  // no step while paused
     press(window_.get(), Qt::Key_Space);
-    QCOMPARE(window_->screen(), Screen::Trial);
+    QCOMPARE(window_->showing(), Screen::Trial);
     QCOMPARE(window_->run().trial().trial, 2);
     QCOMPARE(window_->run().adjustment().length(), plan()[1].startLength + 1);
     press(window_.get(), Qt::Key_F1);
-    QCOMPARE(window_->screen(), Screen::Instructions);
+    QCOMPARE(window_->showing(), Screen::Instructions);
     press(window_.get(), Qt::Key_Space);
-    QCOMPARE(window_->screen(), Screen::Trial);
+    QCOMPARE(window_->showing(), Screen::Trial);
     QCOMPARE(window_->run().adjustment().length(), plan()[1].startLength + 1);
 
     press(window_.get(), Qt::Key_Escape);
@@ -308,21 +322,36 @@ class ObserverWindowTest : public QObject {
   void imagesAtOneToOneAndCentred() {
     QVERIFY(start());
     press(window_.get(), Qt::Key_Space);
-    for (int i = 0; i < 7; ++i) press(window_.get(), Qt::Key_Left);
-    const study::Trial t = plan()[0];
-    const auto expectShown = [](TImage& image, const yabane::Image& drawn) {
-      const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
-      QVERIFY(shown.width() >= 400 && shown.height() >= 400);
+    // What the window puts on the screen: its backing store, in device
+    // pixels, as the steps' partial repaints left it.
+    const auto expectOnScreen = [this](TImage& image, const yabane::Image& drawn) {
+      const auto* store = dynamic_cast<const QImage*>(window_->backingStore()->paintDevice());
+      QVERIFY(store != nullptr);
+      const QImage screen = store->convertToFormat(QImage::Format_RGB32);
+      const QPoint at = image.mapTo(window_.get(), QPoint(0, 0)) * window_->devicePixelRatioF();
+      QVERIFY(screen.width() >= at.x() + 400 && screen.height() >= at.y() + 400);
       const yabane::Canvas& raster = *drawn.raster();
       for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 400; ++x) {
           const std::uint32_t p = raster.pixel(x, y);
-          if (shown.pixel(x, y) != qRgb(int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF)))
+          if (screen.pixel(at.x() + x, at.y() + y) != qRgb(int(p & 0xFF), int((p >> 8) & 0xFF), int((p >> 16) & 0xFF)))
             QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
         }
     };
-    expectShown(window_->testImage(), study::drawTestImage(t.parameters));
-    expectShown(window_->comparisonImage(), study::drawComparisonImage(t.parameters, t.startLength - 7, t.startHeight));
+    for (int i = 0; i < 7; ++i) press(window_.get(), Qt::Key_Left);
+    press(window_.get(), Qt::Key_Right, Qt::ShiftModifier);
+    press(window_.get(), Qt::Key_Backspace);
+    const study::Trial first = plan()[0], second = plan()[1];
+    expectOnScreen(window_->testImage(), study::drawTestImage(first.parameters));
+    expectOnScreen(window_->comparisonImage(),
+                   study::drawComparisonImage(first.parameters, first.startLength - 7, first.startHeight));
+    // The next trial, whole, after a step.
+    clock_.advance(500);
+    press(window_.get(), Qt::Key_Space);
+    press(window_.get(), Qt::Key_Up);
+    expectOnScreen(window_->testImage(), study::drawTestImage(second.parameters));
+    expectOnScreen(window_->comparisonImage(),
+                   study::drawComparisonImage(second.parameters, second.startLength, second.startHeight + 1));
 
     const QRect left = window_->testImage().geometry(), right = window_->comparisonImage().geometry();
     QCOMPARE(window_->geometry(), QGuiApplication::screens()[0]->geometry());
@@ -333,7 +362,11 @@ class ObserverWindowTest : public QObject {
     QVERIFY(std::abs(left.left() - (window_->width() - right.right() - 1)) <= 1);
     QVERIFY(std::abs(left.top() - (window_->height() - left.bottom() - 1)) <= 1);
     QCOMPARE(window_->cursor().shape(), Qt::BlankCursor);
-    QCOMPARE(window_->findChildren<QWidget*>().size(), 3);  // the images and the hidden text: no controls
+    // In a trial the images alone are shown, and nothing takes the focus.
+    for (const QWidget* child : window_->findChildren<QWidget*>()) {
+      QCOMPARE(child->isVisible(), child == &window_->testImage() || child == &window_->comparisonImage());
+      QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+    }
   }
 };
 

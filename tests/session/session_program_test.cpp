@@ -8,6 +8,7 @@
 #include "data_file.h"
 #include "session_fixture.h"
 #include "session_record.h"
+#include "summary_view.h"
 
 using namespace session_test;
 using yabane::session::ObserverWindow;
@@ -154,7 +155,7 @@ class SessionProgramTest : public QObject {
     QVERIFY(window);
     yabane::session::showFullScreen(*window, *QGuiApplication::screens()[0]);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->screen(), ObserverWindow::Screen::Instructions);
+    QCOMPARE(window->showing(), ObserverWindow::Screen::Instructions);
     press(window.get(), Qt::Key_Space);
     QCOMPARE(window->run().trial().trial, 3);
     QCOMPARE(window->run().adjustment().length(), window->run().trial().startLength);
@@ -162,7 +163,9 @@ class SessionProgramTest : public QObject {
       clock.advance(500);
       press(window.get(), Qt::Key_Space);
     }
-    QCOMPARE(window->screen(), ObserverWindow::Screen::End);
+    QCOMPARE(window->showing(), ObserverWindow::Screen::End);
+    // The results count the trials of both runs.
+    for (const auto& result : window->results().summary()->rows) QCOMPARE(result.n, 2u);
     press(window.get(), Qt::Key_Space);
     QCOMPARE(window->exitCode(), 0);
     QCOMPARE(messages.texts, QStringList());
