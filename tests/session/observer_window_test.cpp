@@ -197,8 +197,10 @@ class ObserverWindowTest : public QObject {
     // final lengths.
     QVERIFY(window_->results().isVisible());
     const auto& summary = *window_->results().summary();
-    QCOMPARE(summary.rows.size(), 2u);
-    for (const auto& result : summary.rows) {
+    QCOMPARE(summary.conditions.size(), 2u);
+    for (std::size_t c = 0; c < 2; ++c) {
+      QVERIFY(summary.find("obs", c) != nullptr);
+      const auto& result = *summary.find("obs", c);
       const std::string& label = summary.conditions[result.condition].label;
       double sum = 0;
       for (const auto& row : rows()) sum += row.condition == label ? row.finalLength : 0;

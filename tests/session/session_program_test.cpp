@@ -165,7 +165,12 @@ class SessionProgramTest : public QObject {
     }
     QCOMPARE(window->showing(), ObserverWindow::Screen::End);
     // The results count the trials of both runs.
-    for (const auto& result : window->results().summary()->rows) QCOMPARE(result.n, 2u);
+    const auto& summary = *window->results().summary();
+    QCOMPARE(summary.conditions.size(), 2u);
+    for (std::size_t c = 0; c < summary.conditions.size(); ++c) {
+      QVERIFY(summary.find("obs", c) != nullptr);
+      QCOMPARE(summary.find("obs", c)->n, 2u);
+    }
     press(window.get(), Qt::Key_Space);
     QCOMPARE(window->exitCode(), 0);
     QCOMPARE(messages.texts, QStringList());
