@@ -144,7 +144,8 @@ void ObserverWindow::layOut() {
 }
 
 // The observer's results from every row of the session, if they can be
-// summarised (an observer called "ALL" cannot).
+// summarised (a session never has an observer called "ALL"; the note says
+// why if it cannot).
 void ObserverWindow::showResults() {
   try {
     results_->setSummary(study::summarise(run_.rows()));

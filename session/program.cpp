@@ -15,6 +15,7 @@
 #include "report.h"
 #include "screen.h"
 #include "session_start.h"
+#include "summary.h"
 #include "termination.h"
 #include "texts.h"
 #include "yabane_version.h"
@@ -75,6 +76,9 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
   }
   if (const std::string problem = study::fileNameProblem(options.observer); !problem.empty())
     return fail(exitBadInput, "--observer: '" + options.observer + "' cannot be a file name: " + problem);
+  if (options.observer == study::allObservers)
+    return fail(exitBadInput, "--observer: '" + options.observer +
+                                  "' names the results of all observers in a summary; choose another id");
   if (!options.out.empty() && !std::filesystem::is_directory(options.out))
     return fail(exitBadInput, "--out: '" + options.out + "' is not a folder");
   design = study::loadDesign(options.design);

@@ -82,6 +82,8 @@ class SessionProgramTest : public QObject {
                                     << "--screen 2: there is no such screen; the screens are 0 to 1";
     QTest::newRow("unsafe observer") << Change([](Options& o, Study&) { o.observer = "a/b"; })
                                      << "--observer: 'a/b' cannot be a file name: it holds a slash";
+    QTest::newRow("observer ALL") << Change([](Options& o, Study&) { o.observer = "ALL"; })
+                                  << "--observer: 'ALL' names the results of all observers in a summary";
     QTest::newRow("no such folder") << Change([](Options& o, Study&) { o.out += "/missing"; })
                                     << "--out: '$/missing' is not a folder";
     QTest::newRow("no such design") << Change([](Options& o, Study& s) { o.design = s.file("none.json"); })
