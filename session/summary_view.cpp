@@ -20,8 +20,15 @@ void SummaryView::setSummary(study::Summary summary) {
   update();
 }
 
+std::vector<std::vector<std::string>> SummaryView::table() const {
+  if (!summary_) return {};
+  auto rows = study::summaryTable(*summary_);
+  std::erase_if(rows, [](const auto& row) { return row.front() == study::allObservers; });
+  return rows;
+}
+
 int SummaryView::drawTable(QPainter& painter) {
-  const auto table = study::summaryTable(*summary_);
+  const auto table = this->table();
   QFont font = this->font();
   const auto widths = [&](const QFontMetrics& metrics) {
     std::vector<int> columns(table.front().size(), 0);

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "summary.h"
 
@@ -16,6 +18,9 @@ class SummaryView : public QWidget {
 
   void setSummary(study::Summary summary);
   const std::optional<study::Summary>& summary() const { return summary_; }
+  // The rows of the table shown, the header first: the observer's own rows
+  // (with one observer, the rows across observers only repeat them).
+  std::vector<std::vector<std::string>> table() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

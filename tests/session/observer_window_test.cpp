@@ -207,6 +207,13 @@ class ObserverWindowTest : public QObject {
       QCOMPARE(result.n, 2u);
       QCOMPARE(result.psePx, sum / 2);
     }
+    // The table shown: the header and the observer's own row of each
+    // condition, none across observers.
+    const auto table = window_->results().table();
+    QCOMPARE(table.size(), 3u);
+    QCOMPARE(table[0][0], std::string("observer"));
+    QCOMPARE(table[1][0], std::string("obs"));
+    QCOMPARE(table[2][0], std::string("obs"));
     QCOMPARE(record().events.back().event, std::string("completed"));
     QCOMPARE(record().events.back().trialsDone, 4);
     press(window_.get(), Qt::Key_Escape);
