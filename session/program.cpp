@@ -26,7 +26,9 @@ namespace {
 const char* const footer =
     "A new session writes, in --out, <observer>_<UTC time>.csv (a row per confirmed\n"
     "trial, on disk before the next trial appears), its _plan.csv, _session.json and\n"
-    "_steps.csv, then shows the instructions full screen on --screen.\n"
+    "_steps.csv, then shows the instructions full screen on --screen. A name already\n"
+    "taken in that second gets -2, -3, ... after the time. A session that runs cannot\n"
+    "be resumed by a second yabane-session.\n"
     "\n"
     "Keys: Right / Left lengthen / shorten the comparison (with Shift by the coarse\n"
     "step), Up / Down its height when the design adjusts it, the mouse wheel steps\n"

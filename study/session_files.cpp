@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace yabane::study {
 namespace {
@@ -46,8 +47,9 @@ std::string isoUtc(UtcTime time) {
   return text;
 }
 
-SessionFiles sessionFiles(const std::string& folder, const std::string& observer, UtcTime start) {
-  return filesNamed(folder, observer + "_" + compactUtc(start));
+SessionFiles sessionFiles(const std::string& folder, const std::string& observer, UtcTime start, int number) {
+  const std::string name = observer + "_" + compactUtc(start);
+  return filesNamed(folder, number > 1 ? name + "-" + std::to_string(number) : name);
 }
 
 std::optional<SessionFiles> filesBeside(const std::string& dataPath) {

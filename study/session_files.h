@@ -5,6 +5,9 @@
 //   obs1_20261217T101500Z_plan.csv       the trial plan
 //   obs1_20261217T101500Z_session.json   the session record
 //   obs1_20261217T101500Z_steps.csv      every step of every trial
+// A second session of the observer that starts in the same second takes
+// the name "obs1_20261217T101500Z-2", a third "-3", and so on, so no
+// session's files are ever another's.
 // An observer id is a name that fileNameProblem (file_name.h) accepts; its
 // longest file name then stays within a file system's 255 bytes.
 #pragma once
@@ -27,9 +30,13 @@ std::string compactUtc(UtcTime time);
 // "2026-12-17T10:15:03.250Z": the time to the millisecond, for records.
 std::string isoUtc(UtcTime time);
 
+// The most sessions of one observer that can start in the same second.
+inline constexpr int maxSessionsPerSecond = 99;
+
 // The files of the session of this observer starting at this time, in the
-// folder (a path as typed; empty for the current folder).
-SessionFiles sessionFiles(const std::string& folder, const std::string& observer, UtcTime start);
+// folder (a path as typed; empty for the current folder): the first of the
+// names above, or the one numbered `number` (2 to maxSessionsPerSecond).
+SessionFiles sessionFiles(const std::string& folder, const std::string& observer, UtcTime start, int number = 1);
 
 // The files of the session whose data file is at the path: nothing when the
 // file's name does not end in ".csv" or holds no session name before it.

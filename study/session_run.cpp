@@ -13,7 +13,8 @@ AdjustSettings adjustSettingsOf(const Design& design) {
 }
 
 SessionRun::SessionRun(AdjustSettings settings, SessionRecord record, std::string recordPath,
-                       std::vector<Trial> plan, std::vector<DataRow> rows, AppendFile data, AppendFile steps)
+                       std::vector<Trial> plan, std::vector<DataRow> rows, AppendFile data, AppendFile steps,
+                       FileLock lock)
     : settings_(settings),
       record_(std::move(record)),
       recordPath_(std::move(recordPath)),
@@ -21,6 +22,7 @@ SessionRun::SessionRun(AdjustSettings settings, SessionRecord record, std::strin
       rows_(std::move(rows)),
       data_(std::move(data)),
       steps_(std::move(steps)),
+      lock_(std::move(lock)),
       adjustment_(finished() ? Adjustment(0, 0) : Adjustment(trial().startLength, trial().startHeight)) {}
 
 void SessionRun::show(std::int64_t nowMs) {

@@ -3,10 +3,11 @@
 // they go to. The window shows what this says and passes on the keys.
 //
 // What is on disk at each moment, and so what a kill there leaves:
-//   before the first trial  the plan and the record, each written whole
-//                           under a temporary name and renamed into place;
-//                           the steps file and the data file, each created
-//                           with its header line and synced (session_start.h)
+//   before the first trial  the data file, created with its header line and
+//                           synced; the plan and the record, each written
+//                           whole under a temporary name and renamed into
+//                           place; the steps file, created with its header
+//                           line and synced (session_start.h)
 //   a trial appears         steps: its "start" row, written, not yet synced
 //   each step or undo       steps: a row, written, not yet synced
 //   a confirmation          data: the trial's row with one write(), then
@@ -19,7 +20,8 @@
 // steps file may hold its steps after its "start" row, with no data row).
 // A power cut may further lose the steps since the last confirmation.
 // Resuming goes on with the first trial without a row, which gets a new
-// "start" row.
+// "start" row. While a session runs, its data file is locked (file_lock.h):
+// no second process can resume it and write the same trials again.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,7 @@
 #include "adjustment.h"
 #include "append_file.h"
 #include "data_file.h"
+#include "file_lock.h"
 #include "plan.h"
 #include "session_files.h"
 #include "session_record.h"
@@ -54,9 +57,10 @@ enum class Direction { Longer, Shorter, Taller, Lower };
 
 class SessionRun {
  public:
-  // `rows` are the rows already in `data`, those of the plan's first trials.
+  // `rows` are the rows already in `data`, those of the plan's first trials;
+  // `lock` is the data file's, held while the session runs.
   SessionRun(AdjustSettings settings, SessionRecord record, std::string recordPath, std::vector<Trial> plan,
-             std::vector<DataRow> rows, AppendFile data, AppendFile steps);
+             std::vector<DataRow> rows, AppendFile data, AppendFile steps, FileLock lock);
 
   bool finished() const { return done() == total(); }
   std::int64_t done() const { return std::int64_t(rows_.size()); }
@@ -112,6 +116,7 @@ class SessionRun {
   std::vector<Trial> plan_;
   std::vector<DataRow> rows_;
   AppendFile data_, steps_;
+  FileLock lock_;
   Adjustment adjustment_;
   bool started_ = false;  // the current trial has appeared
   std::optional<std::int64_t> shownAt_;  // while on screen

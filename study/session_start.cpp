@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "file_lock.h"
 #include "input_error.h"
 #include "plan.h"
 #include "read_file.h"
@@ -49,6 +51,59 @@ class Cleanup {
 bool exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A new session's files, their name claimed for it: the data file created
+// (O_EXCL) with its header, and locked. A name of which any file exists is
+// another session's, and the next number is tried; since every session
+// claims its name before it writes any other file, two sessions that start
+// at once never write or remove each other's files.
+struct Claim {
+  SessionFiles files;
+  AppendFile data;
+  FileLock lock;
+};
+
+Claim claimName(const std::string& folder, const std::string& observer, UtcTime start) {
+  for (int number = 1; number <= maxSessionsPerSecond; ++number) {
+    const SessionFiles files = sessionFiles(folder, observer, start, number);
+    if (exists(files.data) || exists(files.plan) || exists(files.record) || exists(files.steps)) continue;
+    std::optional<AppendFile> data;
+    try {
+      data.emplace(AppendFile::create(files.data, dataHeader()));
+    } catch (const std::system_error& e) {
+      if (e.code() == std::errc::file_exists) continue;  // claimed since the look
+      throw;
+    }
+    std::optional<FileLock> lock;
+    try {
+      lock = FileLock::tryLock(files.data);
+    } catch (...) {
+      ::unlink(files.data.c_str());
+      throw;
+    }
+    if (!lock) {
+      ::unlink(files.data.c_str());
+      throw std::system_error(EBUSY, std::generic_category(), files.data + ": locked by another program");
+    }
+    return {files, std::move(*data), std::move(*lock)};
+  }
+  throw std::system_error(EEXIST, std::generic_category(),
+                          sessionFiles(folder, observer, start).data + ": " + std::to_string(maxSessionsPerSecond) +
+                              " sessions of the observer started in this second");
+}
+
+// The lock of a session's data file, to resume it. Throws InputError when
+// the file cannot be read or another process runs the session.
+FileLock lockToResume(const std::string& dataPath) {
+  std::optional<FileLock> lock;
+  try {
+    lock = FileLock::tryLock(dataPath);
+  } catch (const std::system_error& e) {
+    throw InputError(dataPath, 0, "", std::string("cannot be read: ") + e.code().message());
+  }
+  if (!lock) throw InputError(dataPath, 0, "", "the session is running: another yabane-session has it open");
+  return std::move(*lock);
 }
 
 void checkSameFile(const FileCopy& recorded, const FileCopy& now, const std::string& what) {
@@ -101,11 +156,11 @@ void checkRows(const std::vector<DataRow>& rows, const std::vector<Trial>& plan,
 
 SessionRun startSession(const Design& design, std::uint64_t seed, const std::string& folder,
                         const std::string& observer, const SessionContext& context) {
-  const SessionFiles files = sessionFiles(folder, observer, context.now);
-  for (const std::string& path : {files.data, files.plan, files.record, files.steps}) {
-    if (exists(path)) throw std::system_error(EEXIST, std::generic_category(), path);
-  }
   std::vector<Trial> plan = makePlan(design, seed);
+  Claim claim = claimName(folder, observer, context.now);
+  const SessionFiles& files = claim.files;
+  Cleanup cleanup;
+  cleanup.made(files.data);
 
   SessionRecord record;
   record.version = context.version;
@@ -123,17 +178,14 @@ SessionRun startSession(const Design& design, std::uint64_t seed, const std::str
   record.viewingDistanceMm = design.viewingDistanceMm;
   record.events.push_back({"started", record.startUtc, 0, context.screen, {}});
 
-  Cleanup cleanup;
   cleanup.made(files.plan);
   saveText(files.plan, formatPlan(plan));
   cleanup.made(files.record);
   saveText(files.record, formatRecord(record));
   AppendFile steps = AppendFile::create(files.steps, stepsHeader);
-  cleanup.made(files.steps);
-  AppendFile data = AppendFile::create(files.data, dataHeader());
   cleanup.dismiss();
-  return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), {}, std::move(data),
-                    std::move(steps));
+  return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), {},
+                    std::move(claim.data), std::move(steps), std::move(claim.lock));
 }
 
 SessionRecord readSessionRecord(const std::string& dataPath) {
@@ -149,6 +201,8 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
     throw InputError(files.record, 0, "", "the record is that of session '" + recorded.session + "'");
   checkSameFile(recorded.design, designCopy(design), "design");
   checkSameFile(recorded.conditions, conditionsCopy(design), "conditions file");
+  // Held from before the data file is read until the session ends.
+  FileLock lock = lockToResume(files.data);
 
   std::vector<Trial> plan = readPlan(readInput(files.plan), files.plan);
   if (plan != makePlan(design, recorded.seed) || std::int64_t(plan.size()) != recorded.trials)
@@ -173,7 +227,7 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   record.events.push_back({"resumed", now, done, context.screen, note});
   saveText(files.record, formatRecord(record));
   return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), std::move(rows),
-                    std::move(data), std::move(steps));
+                    std::move(data), std::move(steps), std::move(lock));
 }
 
 }  // namespace yabane::study

@@ -22,11 +22,12 @@ struct SessionContext {
 };
 
 // Starts the session of the observer (an id that fileNameProblem accepts)
-// in the folder: makes the plan of the design with the seed, then writes the
+// in the folder: makes the plan of the design with the seed, claims the
+// session's name (session_files.h: the next number when the name is taken)
+// by creating and locking its data file with the header, then writes the
 // plan, the record (with a copy of the design and its hashes) and the steps
-// and data files with their headers, as session_run.h says. Throws
-// std::system_error when one of the session's files exists already or a
-// file cannot be written; the files it made are then removed again.
+// file, as session_run.h says. Throws std::system_error when a file cannot
+// be written; the files it made are then removed again.
 SessionRun startSession(const Design& design, std::uint64_t seed, const std::string& folder,
                         const std::string& observer, const SessionContext& context);
 
@@ -40,7 +41,8 @@ SessionRecord readSessionRecord(const std::string& dataPath);
 // have the SHA-256 of the record, that the plan file is the plan of that
 // design and seed, and that the data file holds a row for each of trials 1,
 // 2, ..., k of the plan and no other, with k short of the plan's end; any
-// fault is an InputError naming the file. Then opens the data and steps files
+// fault is an InputError naming the file, and so is a session that another
+// process runs (its data file is locked). Then opens the data and steps files
 // to append, cutting off an incomplete last line, and notes in the record
 // that the session was interrupted (unless it was stopped) and is resumed.
 // Throws std::system_error when a file cannot be opened or written.

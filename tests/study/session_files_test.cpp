@@ -35,13 +35,18 @@ TEST(SessionFiles, NamesOfASession) {
   EXPECT_EQ(f.plan, "out/観察者1_20261217T101503Z_plan.csv");
   EXPECT_EQ(f.record, "out/観察者1_20261217T101503Z_session.json");
   EXPECT_EQ(f.steps, "out/観察者1_20261217T101503Z_steps.csv");
+  // The second session of the observer in that second.
+  const SessionFiles second = sessionFiles("out", "観察者1", at(1797502503250), 2);
+  EXPECT_EQ(second.name, "観察者1_20261217T101503Z-2");
+  EXPECT_EQ(second.data, "out/観察者1_20261217T101503Z-2.csv");
+  EXPECT_EQ(second.record, "out/観察者1_20261217T101503Z-2_session.json");
   EXPECT_EQ(sessionFiles("", "a", at(0)).data, "a_19700101T000000Z.csv");
   EXPECT_EQ(sessionFiles("/tmp/", "a", at(0)).data, "/tmp/a_19700101T000000Z.csv");
 }
 
 TEST(SessionFiles, FilesBesideADataFile) {
   for (const std::string folder : {"", "out/", "/a/b.csv/"}) {
-    const SessionFiles made = sessionFiles(folder, "obs", at(1797502503250));
+    const SessionFiles made = sessionFiles(folder, "obs", at(1797502503250), folder.empty() ? 1 : 12);
     const auto found = filesBeside(made.data);
     ASSERT_TRUE(found) << folder;
     EXPECT_EQ(found->name, made.name);

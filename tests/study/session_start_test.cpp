@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <optional>
 #include <system_error>
 
+#include "child_process.h"
 #include "csv.h"
 #include "input_error_check.h"
 #include "sha256.h"
@@ -77,14 +83,61 @@ TEST_F(SessionStart, WritesThePlanTheRecordAndBothHeaders) {
   EXPECT_EQ(record.events[0].screen->name, "screen-0");
 }
 
-TEST_F(SessionStart, AnExistingFileOfTheSessionStopsItAndLeavesNothing) {
-  for (const std::string taken : {"obs_20261217T101500Z.csv", "obs_20261217T101500Z_steps.csv"}) {
-    writeText(dir / taken, "mine\n");
-    EXPECT_THROW(start(), std::system_error) << taken;
-    EXPECT_EQ(dir.entries(), (std::set<std::string>{"c.csv", "d.json", taken}));
-    EXPECT_EQ(textOf(dir / taken), "mine\n");
-    std::filesystem::remove(dir / taken);
+// A name of which any file exists is another session's: the new session
+// takes the next number and leaves that file as it was.
+TEST_F(SessionStart, ATakenNameGoesToTheNextNumber) {
+  const std::string endings[] = {".csv", "_steps.csv", "_plan.csv", "_session.json"};
+  for (const std::string& taken : endings) {
+    SCOPED_TRACE(taken);
+    const TempDir folder;
+    writeText(folder / ("obs_20261217T101500Z" + taken), "mine\n");
+    const SessionRun run = startSession(design(), 7, folder.path().string(), "obs", context);
+    EXPECT_EQ(run.record().session, "obs_20261217T101500Z-2");
+    std::set<std::string> expected = {"obs_20261217T101500Z" + taken};
+    for (const std::string& ending : endings) expected.insert("obs_20261217T101500Z-2" + ending);
+    EXPECT_EQ(folder.entries(), expected);
+    EXPECT_EQ(textOf(folder / ("obs_20261217T101500Z" + taken)), "mine\n");
+    EXPECT_EQ(textOf(folder / "obs_20261217T101500Z-2.csv"), dataHeader());
   }
+}
+
+// Sessions of one observer that start in the same second each have their
+// own files, rows and record, and each can be resumed.
+TEST_F(SessionStart, SessionsStartedInTheSameSecondKeepApart) {
+  std::vector<SessionRun> runs;
+  for (int i = 0; i < 3; ++i) runs.push_back(start());
+  const std::string names[] = {"obs_20261217T101500Z", "obs_20261217T101500Z-2", "obs_20261217T101500Z-3"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(runs[i].record().session, names[i]);
+    EXPECT_EQ(readRecord(textOf(dir / (names[i] + "_session.json")), "s"), runs[i].record());
+    for (int t = 0; t <= i; ++t) runTrial(runs[i], t * 1000);
+  }
+  runs.clear();
+  for (int i = 0; i < 3; ++i) {
+    const auto rows = readDataFile(textOf(dir / (names[i] + ".csv")), "d");
+    ASSERT_EQ(rows.size(), std::size_t(i) + 1);
+    for (const DataRow& row : rows) EXPECT_EQ(row.session, names[i]);
+    EXPECT_EQ(resumeSession(dir / (names[i] + ".csv"), design(), context).done(), i + 1);
+  }
+}
+
+// A start that cannot write its files removes what it made, the data file
+// that claimed the name too.
+TEST_F(SessionStart, AFailedStartLeavesNothing) {
+  const auto end = testing_io::inChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, RLIM_INFINITY};  // the header fits, the record does not
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    try {
+      start();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 0;
+    }
+    return 4;
+  });
+  EXPECT_TRUE(end.exited(0)) << end.describe();
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"c.csv", "d.json"}));
 }
 
 TEST_F(SessionStart, EachConfirmationIsARowOnDisk) {
@@ -248,6 +301,25 @@ TEST_F(SessionStart, ResumingRefusesWhatDoesNotMatchAndWritesNothing) {
     writeText(c.file, before);
   }
   EXPECT_NO_THROW(resumeSession(dataPath(), design(), context));
+}
+
+// A session runs in one process at a time: while its data file is held,
+// a resumption is refused before it writes anything.
+TEST_F(SessionStart, ARunningSessionIsNotResumed) {
+  std::optional<SessionRun> running(start());
+  runTrial(*running, 0);
+  const std::string record = textOf(dir / "obs_20261217T101500Z_session.json");
+  const std::string data = textOf(dataPath());
+  expectInputError([&] { resumeSession(dataPath(), design(), context); },
+                   dataPath() + ": the session is running: another yabane-session has it open");
+  EXPECT_EQ(textOf(dir / "obs_20261217T101500Z_session.json"), record);
+  EXPECT_EQ(textOf(dataPath()), data);
+  std::optional<SessionRun> resumed;
+  // Once it ends, by a kill too, the session can be resumed, and only once.
+  running.reset();
+  resumed.emplace(resumeSession(dataPath(), design(), context));
+  EXPECT_EQ(resumed->trial().trial, 2);
+  expectInputError([&] { resumeSession(dataPath(), design(), context); }, dataPath() + ": the session is running");
 }
 
 TEST_F(SessionStart, ACompleteSessionIsNotResumed) {
