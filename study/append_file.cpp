@@ -118,9 +118,11 @@ void AppendFile::append(std::string_view line) {
     size_ += n;
     return;
   }
-  // A short write sets no errno: the disk is full or a limit was met.
-  const int error = n < 0 ? errno : ENOSPC;
+  int error = n < 0 ? errno : ENOSPC;
   if (n > 0) {
+    // A short write sets no errno; writing the rest tells why it fell
+    // short (a full disk, a file-size limit), or else counts as a full disk.
+    if (::write(fd_, line.data() + n, line.size() - std::size_t(n)) < 0) error = errno;
     // What was written of the line is cut off again, so the file still
     // ends with a whole line; a cut that fails is reported in its stead.
     if (::ftruncate(fd_, size_) != 0) fail(errno, "cannot cut off a part-written line");

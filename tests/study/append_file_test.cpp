@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <system_error>
 
 #include "child_process.h"
@@ -92,6 +93,7 @@ TEST(AppendFile, AShortWriteLeavesTheLastWholeLine) {
       file.append("row 2 is longer than the limit\n");
     } catch (const std::system_error& e) {
       std::fprintf(stderr, "%s\n", e.what());
+      if (e.code().value() != EFBIG) return 6;  // the limit's own error, not a full disk
       file.append("row 3\n");  // still room: the file goes on after its last whole line
       return file.size() == 19 ? 0 : 4;
     }
