@@ -93,6 +93,14 @@ Claim claimName(const std::string& folder, const std::string& observer, UtcTime 
                               " sessions of the observer started in this second");
 }
 
+// The files of the session whose data file is at the path. Throws
+// InputError when the path is no data file's name.
+SessionFiles filesOf(const std::string& dataPath) {
+  const auto files = filesBeside(dataPath);
+  if (!files) throw InputError(dataPath, 0, "", "not the name of a session's data file (<session>.csv)");
+  return *files;
+}
+
 // The lock of a session's data file, to resume it. Throws InputError when
 // the file cannot be read or another process runs the session.
 FileLock lockToResume(const std::string& dataPath) {
@@ -189,20 +197,19 @@ SessionRun startSession(const Design& design, std::uint64_t seed, const std::str
 }
 
 SessionRecord readSessionRecord(const std::string& dataPath) {
-  const auto files = filesBeside(dataPath);
-  if (!files) throw InputError(dataPath, 0, "", "not the name of a session's data file (<session>.csv)");
-  return readRecord(readInput(files->record), files->record);
+  const SessionFiles files = filesOf(dataPath);
+  return readRecord(readInput(files.record), files.record);
 }
 
 SessionRun resumeSession(const std::string& dataPath, const Design& design, const SessionContext& context) {
+  const SessionFiles files = filesOf(dataPath);
+  // Held from before any of the session's files is read until it ends.
+  FileLock lock = lockToResume(files.data);
   const SessionRecord recorded = readSessionRecord(dataPath);
-  const SessionFiles files = *filesBeside(dataPath);
   if (recorded.session != files.name)
     throw InputError(files.record, 0, "", "the record is that of session '" + recorded.session + "'");
   checkSameFile(recorded.design, designCopy(design), "design");
   checkSameFile(recorded.conditions, conditionsCopy(design), "conditions file");
-  // Held from before the data file is read until the session ends.
-  FileLock lock = lockToResume(files.data);
 
   std::vector<Trial> plan = readPlan(readInput(files.plan), files.plan);
   if (plan != makePlan(design, recorded.seed) || std::int64_t(plan.size()) != recorded.trials)
