@@ -237,18 +237,20 @@ void ObserverWindow::finish(const char* event) {
   }
 }
 
+// The record notes the failure before the message is shown: the window may
+// be closed, or the program stopped, while the message waits.
 void ObserverWindow::fail(const std::string& what) {
-  reportError("cannot write the session's files: " + what +
-              ". The session stops; every trial confirmed before is on disk.");
   exitCode_ = 1;
   if (!ended_) {
     ended_ = true;
     try {
       run_.note("failed", clock_.utcNow(), what);
     } catch (const std::exception&) {
-      // Reported above: the disk refuses to be written.
+      // Reported below: the disk refuses to be written.
     }
   }
+  reportError("cannot write the session's files: " + what +
+              ". The session stops; every trial confirmed before is on disk.");
   close();
 }
 

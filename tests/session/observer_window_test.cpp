@@ -1,9 +1,12 @@
 // The observer window driven by keys as an observer drives it: the rows and
 // steps a session writes, when a confirmation counts, pausing, stopping and
 // closing, and what is on the screen.
+#include <sys/resource.h>
+
 #include <QBackingStore>
 #include <QLabel>
 #include <QWheelEvent>
+#include <csignal>
 #include <optional>
 
 #include "bmp.h"
@@ -302,6 +305,56 @@ class ObserverWindowTest : public QObject {
     QCOMPARE(window_->exitCode(), 0);
     QCOMPARE(rows().size(), 1u);
     QCOMPARE(record().events.back().event, std::string("stopped"));
+  }
+
+  // A write that fails mid-session (here a file-size limit, as a full disk)
+  // stops it with a message and exit status 1: the rows confirmed before
+  // stay whole, and the record says why, even when the window is closed
+  // while the message is on screen.
+  void aFailedWriteStopsTheSession() {
+    // Long labels and six trials make the data file outgrow the record.
+    writeText(study_->path(QStringLiteral("c.csv")), "condition,reps,shaft-length\n" + std::string(150, 'a') +
+                                                         ",3,150\n" + std::string(150, 'b') + ",3,120\n");
+    QVERIFY(start());
+    press(window_.get(), Qt::Key_Space);
+    for (int trial = 1; trial <= 5; ++trial) {
+      clock_.advance(500);
+      press(window_.get(), Qt::Key_Space);
+      if (window_->showing() == Screen::Break) press(window_.get(), Qt::Key_Space);
+    }
+    const std::string before = readText(study_->dataFile());
+    // Room for the record to be rewritten, none for the next row.
+    const rlim_t limit = before.size() + 10;
+    QVERIFY(readText(study_->sessionFile("_session.json")).size() + 400 < limit);
+    QStringList shown;
+    const auto previous = yabane::session::setMessageBox([&](const QString& text) {
+      shown.append(text);
+      window_->close();
+    });
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const rlimit small{limit, old.rlim_max};
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    press(window_.get(), Qt::Key_Right);
+    clock_.advance(500);
+    press(window_.get(), Qt::Key_Space);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    yabane::session::setMessageBox(previous);
+
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith(QStringLiteral("cannot write the session's files: ") + study_->dataFile() +
+                                 QStringLiteral(": cannot write: File too large")),
+             qPrintable(shown[0]));
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(window_->exitCode(), 1);
+    QCOMPARE(readText(study_->dataFile()), before);
+    QCOMPARE(rows().size(), 5u);
+    const auto last = record().events.back();
+    QCOMPARE(last.event, std::string("failed"));
+    QCOMPARE(last.trialsDone, 5);
+    QVERIFY2(last.note.find("File too large") != std::string::npos, last.note.c_str());
   }
 
   // Each step is drawn and painted before the key's event returns: nothing
