@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "canvas_geometry.h"
+#include "stroke.h"
 
 namespace yabane {
 namespace {
@@ -28,7 +29,7 @@ constexpr auto wholeRow = [] {
 // The words of a row's mask that hold bits left..right (0 <= left <= right <
 // Width), as op(word index, those bits of it).
 template <class Op>
-void forBits(int left, int right, Op&& op) {
+[[gnu::always_inline]] inline void forBits(int left, int right, Op&& op) {
   const int first = left / 64, last = right / 64;
   for (int w = first; w <= last; ++w) {
     std::uint64_t bits = ~std::uint64_t{0};
@@ -68,14 +69,19 @@ template <class Words>
   for (; end - p >= 4; p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), four);
 }
 
-// Writes rgb to the pixels of a row whose bits are set in the mask.
+// Writes rgb to the pixels first..limit-1 of a row whose bits are set in the
+// mask, and returns how many they are.
 template <class Words>
-[[gnu::always_inline]] inline void writeRuns(std::uint32_t* row, const Words& words, std::uint32_t rgb, int limit) {
-  for (int x = nextBit(words, 0, true, limit); x < limit;) {
+[[gnu::always_inline]] inline int writeRuns(std::uint32_t* row, const Words& words, std::uint32_t rgb, int first,
+                                            int limit) {
+  int written = 0;
+  for (int x = nextBit(words, first, true, limit); x < limit;) {
     const int end = nextBit(words, x, false, limit);
     fillPixels(row + x, row + end, rgb);
+    written += end - x;
     x = nextBit(words, end, true, limit);
   }
+  return written;
 }
 
 // The colour value as the raster holds it.
@@ -131,9 +137,7 @@ void Canvas::fillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t rgb
   bottom = std::min(bottom, lastRow);
   if (left > right || top > bottom) return;
   if (left == 0 && top == 0 && right == lastColumn && bottom == lastRow) {
-    deferredCount_ = 0;  // all hidden under this paint
-    batchColourCount_ = 0;
-    paintAll(rgb);
+    paintAll(rgb);  // all hidden under this paint
     record_.restart(rgb);
     return;
   }
@@ -144,60 +148,40 @@ void Canvas::fillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t rgb
 void Canvas::defer(const Paint& op) {
   record_.add(op);
   // Painting a uniform raster in its own colour changes nothing.
-  if (deferredCount_ == 0 && layerCount_ == 0 && uniform_ == op.rgb) return;
-  // A batch of operations is worked out with one layer for each of its
-  // colours, so one colour more than there are layers ends the batch.
-  auto known = [&] {
-    return std::find(batchColours_.begin(), batchColours_.begin() + batchColourCount_, op.rgb) !=
-           batchColours_.begin() + batchColourCount_;
-  };
-  if (deferredCount_ == MaxDeferred || (!known() && batchColourCount_ == MaxLayers)) evaluateBatch();
-  if (!known()) batchColours_[batchColourCount_++] = op.rgb;
+  if (deferredCount_ == 0 && uniform_ == op.rgb) return;
+  if (deferredCount_ == MaxDeferred) flush();
   deferred_[deferredCount_++] = op;
-}
-
-void Canvas::flush() const {
-  evaluateBatch();
-  writeLayers();
 }
 
 // Works the waiting operations out from the last to the first: a pixel
 // takes the colour of the last operation that covers it, so an earlier one
-// only fills pixels no later one has claimed, and skips rows that later ones
-// cover whole. Wide strokes that overlap thus cost little more than the
-// last of them.
-void Canvas::evaluateBatch() const {
+// only writes pixels no later one has claimed, and skips rows that later
+// ones cover whole. Then the pixels none of them claimed take the uniform
+// colour under them.
+void Canvas::flush() const {
   if (deferredCount_ == 0) return;
-  writeLayers();  // what earlier batches left lies under this one
   for (int i = deferredCount_ - 1; i >= 0; --i) {
     if (!evaluate(deferred_[i])) break;  // it hides everything before it
   }
   deferredCount_ = 0;
-  batchColourCount_ = 0;
+  writeUnclaimed();
 }
 
 bool Canvas::evaluate(const Paint& op) const {
-  Layer* layer = nullptr;
-  for (int i = 0; i < layerCount_ && !layer; ++i)
-    if (layers_[i].rgb == op.rgb) layer = &layers_[i];
-  if (!layer) {
-    layer = &layers_[layerCount_++];
-    layer->rgb = op.rgb;
-  }
-  auto wanted = [&](int row) { return !whole_[row]; };
+  auto wanted = [&](int row) { return rowClaims_[row].count != Width; };
   switch (op.kind) {
     case Paint::Kind::Box:
       for (int row = op.b; row <= op.d; ++row)
-        if (wanted(row)) claim(*layer, row, op.a, op.c);
+        if (wanted(row)) claim(row, op.a, op.c, op.rgb);
       break;
     case Paint::Kind::Line:
       linePixels({op.a, op.b}, {op.c, op.d}, [&](int x, int y) {
-        if (wanted(y)) claim(*layer, y, x, x);
+        if (wanted(y)) claim(y, x, x, op.rgb);
       });
       break;
     case Paint::Kind::Stroke:
       if (strokeRuns({op.a, op.b}, {op.c, op.d}, op.width, wanted,
-                     [&](int row, int left, int right) { claim(*layer, row, left, right); })) {
+                     [&](int row, int left, int right) { claim(row, left, right, op.rgb); })) {
         uniform_ = op.rgb;  // under the later operations' pixels
         return false;
       }
@@ -206,77 +190,99 @@ bool Canvas::evaluate(const Paint& op) const {
   return true;
 }
 
-void Canvas::dropLayers() const {
-  for (int i = 0; i < layerCount_; ++i) {
-    Layer& layer = layers_[i];
-    for (int row = layer.top; row <= layer.bottom; ++row) layer.rows[row] = {};
-    layer.top = Height;
-    layer.bottom = -1;
-  }
-  layerCount_ = 0;
-  for (int row = claimedTop_; row <= claimedBottom_; ++row) {
-    claimed_[row] = {};
-    whole_[row] = false;
-  }
-  claimedTop_ = Height;
-  claimedBottom_ = -1;
-}
-
 void Canvas::paintAll(std::uint32_t rgb) const {
-  dropLayers();
+  deferredCount_ = 0;
   uniform_ = rgb;
 }
 
-// Gives the layer the pixels left..right of a row that no later operation
-// has claimed, and claims them. It runs for every row of every stroke, and
-// a call per row cost the extreme drawings a tenth of their time: inlined.
-[[gnu::always_inline]] inline void Canvas::claim(Layer& layer, int row, int left, int right) const {
-  RowMask& claimed = claimed_[row];
-  RowMask& mine = layer.rows[row];
-  forBits(left, right, [&](int w, std::uint64_t bits) {
-    mine[w] |= bits & ~claimed[w];
-    claimed[w] |= bits;
-  });
-  layer.top = std::min(layer.top, row);
-  layer.bottom = std::max(layer.bottom, row);
+// Writes rgb to the pixels left..right of a row that no later operation has
+// claimed, and claims them. It runs for every row of every stroke: inlined.
+// While the row's claimed pixels are one run, the new run's pixels beside it
+// are at most two runs, written at once.
+[[gnu::always_inline]] inline void Canvas::claim(int row, int left, int right, std::uint32_t rgb) const {
+  RowClaim& c = rowClaims_[row];
   claimedTop_ = std::min(claimedTop_, row);
   claimedBottom_ = std::max(claimedBottom_, row);
-  bool whole = true;
-  for (int w = 0; w < Words && whole; ++w) whole = (claimed[w] | ~wholeRow[w]) == ~std::uint64_t{0};
-  whole_[row] = whole;
+  if (c.scattered || (c.count != 0 && (left > c.right + 1 || right < c.left - 1))) {
+    claimScattered(row, left, right, rgb);
+    return;
+  }
+  std::uint32_t* const pixels = pixels_.data() + static_cast<std::size_t>(row) * Width;
+  if (c.count == 0) {
+    fillPixels(pixels + left, pixels + right + 1, rgb);
+    c.left = static_cast<std::int16_t>(left);
+    c.right = static_cast<std::int16_t>(right);
+  } else {
+    // The runs overlap or touch: their union is one run.
+    if (left < c.left) fillPixels(pixels + left, pixels + c.left, rgb);
+    if (right > c.right) fillPixels(pixels + c.right + 1, pixels + right + 1, rgb);
+    c.left = std::min(c.left, static_cast<std::int16_t>(left));
+    c.right = std::max(c.right, static_cast<std::int16_t>(right));
+  }
+  c.count = static_cast<std::int16_t>(c.right - c.left + 1);
 }
 
-// Writes the layers out and empties them. Onto a uniform raster every pixel
-// is written once, in its layer's colour or else the uniform one; rows that
-// no layer touches are filled together, as one block of memory.
-void Canvas::writeLayers() const {
-  if (layerCount_ == 0) return;
-  const int top = claimedTop_, bottom = claimedBottom_;
-  std::uint32_t* const raster = pixels_.data();
-  const std::optional<std::uint32_t> under = uniform_;
-  auto rowStart = [&](int row) { return raster + static_cast<std::size_t>(row) * Width; };
-  int blank = 0;  // the first row of a block of rows that no layer touches
-  auto fillBlank = [&](int end) {
-    if (under && end > blank) fillPixels(rowStart(blank), rowStart(end), *under);
-  };
-  for (int row = top; row <= bottom; ++row) {
-    RowMask painted = claimed_[row];  // every layer's pixels on this row
-    if (painted == RowMask{}) continue;  // part of a blank block
-    fillBlank(row);
-    blank = row + 1;
-    std::uint32_t* pixels = rowStart(row);
-    for (int i = 0; i < layerCount_; ++i) {
-      const Layer& layer = layers_[i];
-      if (row >= layer.top && row <= layer.bottom) writeRuns(pixels, layer.rows[row], layer.rgb, Width);
-    }
-    if (under) {
-      for (int w = 0; w < Words; ++w) painted[w] = ~painted[w] & wholeRow[w];
-      writeRuns(pixels, painted, *under, Width);
-    }
+// A claim on a row whose claimed pixels are, or become, more than one run:
+// through the row's bits.
+void Canvas::claimScattered(int row, int left, int right, std::uint32_t rgb) const {
+  RowClaim& c = rowClaims_[row];
+  RowMask& claimed = claimed_[row];
+  if (!c.scattered) {
+    forBits(c.left, c.right, [&](int w, std::uint64_t bits) { claimed[w] |= bits; });
+    c.scattered = true;
   }
-  fillBlank(Height);
-  uniform_.reset();
-  dropLayers();
+  RowMask fresh{};
+  std::uint64_t met = 0;
+  forBits(left, right, [&](int w, std::uint64_t bits) {
+    fresh[w] = bits & ~claimed[w];
+    met |= bits & claimed[w];
+    claimed[w] |= bits;
+  });
+  std::uint32_t* const pixels = pixels_.data() + static_cast<std::size_t>(row) * Width;
+  if (met == 0) {
+    fillPixels(pixels + left, pixels + right + 1, rgb);
+    c.count = static_cast<std::int16_t>(c.count + right - left + 1);
+  } else {
+    c.count = static_cast<std::int16_t>(c.count + writeRuns(pixels, fresh, rgb, left, right + 1));
+  }
+}
+
+// Onto a uniform raster, writes its colour to every pixel that no operation
+// claimed, rows that none touched together as one block of memory; then
+// drops the claims.
+void Canvas::writeUnclaimed() const {
+  const int top = claimedTop_, bottom = claimedBottom_;
+  if (top > bottom) return;  // the raster is as it was
+  std::uint32_t* const raster = pixels_.data();
+  auto rowStart = [&](int row) { return raster + static_cast<std::size_t>(row) * Width; };
+  if (uniform_) {
+    const std::uint32_t under = *uniform_;
+    int blank = 0;  // the first row of a block of rows that nothing claimed
+    for (int row = top; row <= bottom; ++row) {
+      const RowClaim& c = rowClaims_[row];
+      if (c.count == 0) continue;  // part of a blank block
+      fillPixels(rowStart(blank), rowStart(row), under);
+      blank = row + 1;
+      if (c.count == Width) continue;
+      std::uint32_t* const pixels = rowStart(row);
+      if (!c.scattered) {
+        fillPixels(pixels, pixels + c.left, under);
+        fillPixels(pixels + c.right + 1, pixels + Width, under);
+        continue;
+      }
+      RowMask unclaimed;
+      for (int w = 0; w < Words; ++w) unclaimed[w] = ~claimed_[row][w] & wholeRow[w];
+      writeRuns(pixels, unclaimed, under, 0, Width);
+    }
+    fillPixels(rowStart(blank), rowStart(Height), under);
+    uniform_.reset();
+  }
+  for (int row = top; row <= bottom; ++row) {
+    if (rowClaims_[row].scattered) claimed_[row] = {};
+    rowClaims_[row] = {};
+  }
+  claimedTop_ = Height;
+  claimedBottom_ = -1;
 }
 
 void Canvas::Rectangle(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {

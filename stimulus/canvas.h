@@ -126,7 +126,7 @@ class Canvas {
 
   // The painted colour of a pixel as 0x00BBGGRR.
   std::uint32_t pixel(int x, int y) const {
-    if (deferredCount_ != 0 || layerCount_ != 0) flush();
+    if (deferredCount_ != 0) flush();
     return bgrOf(uniform_ ? *uniform_ : pixels_[static_cast<std::size_t>(y) * Width + x]);
   }
   // All pixels as the raster holds them, row by row from the top, each
@@ -150,57 +150,52 @@ class Canvas {
  private:
   static constexpr int Words = (Width + 63) / 64;
   using RowMask = std::array<std::uint64_t, Words>;
-  // Pixels painted in one colour and not yet written, one bit each. A pixel
-  // is in at most one layer, the one of the last colour painted on it.
-  struct Layer {
-    std::uint32_t rgb = 0;
-    int top = Height, bottom = -1;  // no set bit outside these rows
-    std::array<RowMask, Height> rows{};
-  };
   static constexpr int MaxDeferred = 32;
-  static constexpr int MaxLayers = 6;
 
   void fillBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                std::uint32_t rgb);
   void defer(const Paint& op);
   void flush() const;
-  void evaluateBatch() const;
   bool evaluate(const Paint& op) const;
-  void claim(Layer& layer, int row, int left, int right) const;
+  void claim(int row, int left, int right, std::uint32_t rgb) const;
+  void claimScattered(int row, int left, int right, std::uint32_t rgb) const;
   void paintAll(std::uint32_t rgb) const;
-  void dropLayers() const;
-  void writeLayers() const;
+  void writeUnclaimed() const;
   void materialise() const;
 
-  // Painting is put off until the raster is read, in two stages, so that
-  // what is painted over before anyone looks costs next to nothing:
+  // Painting is put off until the raster is read, so that what is painted
+  // over before anyone looks costs next to nothing:
   //  - operations wait in deferred_ as they were called; a paint over the
   //    whole raster drops every one of them unworked, since it hides them.
-  //  - they are worked out in batches, on a read or when the queue is full
-  //    or holds as many colours as there are layers, from the last to the
-  //    first, into per-colour bit layers; an earlier operation paints only
-  //    what no later one covers. The layers are written out together, each
-  //    pixel once, on a read or before the next batch.
-  // Under the layers, a raster painted over in one colour is only noted in
-  // uniform_, and pixels_ is written out when something paints part of it or
-  // reads it whole. A figure whose strokes are wider than the image then
-  // costs little more than one whose strokes are thin, and painting a uniform
+  //  - they are worked out on a read, or when the queue is full, from the
+  //    last to the first: each writes the pixels that no later one has
+  //    claimed and claims them, and skips the rows that later ones claimed
+  //    whole. Each pixel is written once, by the last operation that covers
+  //    it, and wide strokes that overlap cost little more than the last of
+  //    them.
+  // Under them, a raster painted over in one colour is only noted in
+  // uniform_, and the pixels that no operation claimed are written in that
+  // colour once the queue is worked out, rows that none touched as one block
+  // of memory. A figure whose strokes are wider than the image then costs
+  // little more than one whose strokes are thin, and painting a uniform
   // raster in its own colour costs nothing.
   alignas(64) mutable std::array<std::uint32_t, Width * Height> pixels_;
   mutable std::optional<std::uint32_t> uniform_;
   mutable std::array<Paint, MaxDeferred> deferred_;
   mutable int deferredCount_ = 0;
-  mutable std::array<std::uint32_t, MaxLayers> batchColours_{};  // the queue's colours
-  mutable int batchColourCount_ = 0;
-  mutable std::array<Layer, MaxLayers> layers_;
-  mutable int layerCount_ = 0;
-  // The pixels that the layers hold, all colours together, whether they
-  // cover each row whole, and the rows they touch. While a batch is worked
-  // out, these are what its later operations have painted, over what is left
-  // of earlier batches: nothing, since each batch starts by writing those
-  // out.
+  // While the queue is worked out: the pixels its later operations have
+  // claimed on each row, and the rows they touch. A row's claimed pixels are
+  // mostly one run, since each operation covers one run of a row and later
+  // ones overlap: then they are exactly left..right, and a new run is split
+  // into what lies beside them without looking at a bit. Once they are two
+  // runs or more, the row's bits in claimed_ hold them.
+  struct RowClaim {
+    std::int16_t left = Width, right = -1;  // the run, when not scattered
+    std::int16_t count = 0;                 // how many pixels are claimed
+    bool scattered = false;
+  };
+  mutable std::array<RowClaim, Height> rowClaims_{};
   mutable std::array<RowMask, Height> claimed_{};
-  mutable std::array<bool, Height> whole_{};
   mutable int claimedTop_ = Height, claimedBottom_ = -1;
   PaintRecord record_;
   Pen pen_;
