@@ -39,19 +39,6 @@ template <class Op>
   }
 }
 
-// The first position at or after x in 0..limit whose bit is `set`, or limit.
-template <class Words>
-[[gnu::always_inline]] inline int nextBit(const Words& words, int x, bool set, int limit) {
-  std::size_t w = static_cast<std::size_t>(x) / 64;
-  if (w >= words.size()) return limit;
-  std::uint64_t bits = (set ? words[w] : ~words[w]) & (~std::uint64_t{0} << (x % 64));
-  while (bits == 0) {
-    if (++w == words.size()) return limit;
-    bits = set ? words[w] : ~words[w];
-  }
-  return std::min(limit, static_cast<int>(w * 64) + std::countr_zero(bits));
-}
-
 // Writes rgb to pixels first..end-1 with 16-byte stores, the widest that
 // every amd64 processor has (the compiler at -O2 would store one pixel at a
 // time). The first and last four pixels of a run of four or more are stored
@@ -69,17 +56,34 @@ template <class Words>
   for (; end - p >= 4; p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), four);
 }
 
-// Writes rgb to the pixels first..limit-1 of a row whose bits are set in the
-// mask, and returns how many they are.
+// Writes rgb to the pixels of a row whose bits are set in the words
+// first..last of its mask, no bit being set in the others, and returns how
+// many they are. A run starts and ends where a bit differs from the one
+// before it: the edges of a word are its bits xor the bits shifted by one.
 template <class Words>
 [[gnu::always_inline]] inline int writeRuns(std::uint32_t* row, const Words& words, std::uint32_t rgb, int first,
-                                            int limit) {
-  int written = 0;
-  for (int x = nextBit(words, first, true, limit); x < limit;) {
-    const int end = nextBit(words, x, false, limit);
-    fillPixels(row + x, row + end, rgb);
-    written += end - x;
-    x = nextBit(words, end, true, limit);
+                                            int last) {
+  int written = 0, start = -1;
+  std::uint64_t before = 0;  // the bit before the word's first, in the word's lowest place
+  for (int w = first; w <= last; ++w) {
+    const std::uint64_t bits = words[w];
+    std::uint64_t edges = bits ^ ((bits << 1) | before);
+    before = bits >> 63;
+    for (; edges != 0; edges &= edges - 1) {
+      const int x = w * 64 + std::countr_zero(edges);
+      if (start < 0) {
+        start = x;
+      } else {
+        fillPixels(row + start, row + x, rgb);
+        written += x - start;
+        start = -1;
+      }
+    }
+  }
+  if (start >= 0) {  // a run up to the last word's end
+    const int end = (last + 1) * 64;
+    fillPixels(row + start, row + end, rgb);
+    written += end - start;
   }
   return written;
 }
@@ -196,41 +200,89 @@ void Canvas::paintAll(std::uint32_t rgb) const {
 }
 
 // Writes rgb to the pixels left..right of a row that no later operation has
-// claimed, and claims them. It runs for every row of every stroke: inlined.
-// While the row's claimed pixels are one run, the new run's pixels beside it
-// are at most two runs, written at once.
+// claimed, and claims them. It runs for every row of every stroke: inlined
+// for the usual cases, a row with no claimed run yet or with one that the new
+// run meets or touches, where the new pixels are at most two runs beside it.
 [[gnu::always_inline]] inline void Canvas::claim(int row, int left, int right, std::uint32_t rgb) const {
   RowClaim& c = rowClaims_[row];
   claimedTop_ = std::min(claimedTop_, row);
   claimedBottom_ = std::max(claimedBottom_, row);
-  if (c.scattered || (c.count != 0 && (left > c.right + 1 || right < c.left - 1))) {
-    claimScattered(row, left, right, rgb);
+  std::uint32_t* const pixels = pixels_.data() + static_cast<std::size_t>(row) * Width;
+  if (c.runs == 0) {
+    fillPixels(pixels + left, pixels + right + 1, rgb);
+    c.runs = 1;
+    c.left[0] = static_cast<std::int16_t>(left);
+    c.right[0] = static_cast<std::int16_t>(right);
+  } else if (c.runs == 1 && left <= c.right[0] + 1 && right >= c.left[0] - 1) {
+    if (left < c.left[0]) fillPixels(pixels + left, pixels + c.left[0], rgb);
+    if (right > c.right[0]) fillPixels(pixels + c.right[0] + 1, pixels + right + 1, rgb);
+    c.left[0] = std::min(c.left[0], static_cast<std::int16_t>(left));
+    c.right[0] = std::max(c.right[0], static_cast<std::int16_t>(right));
+  } else {
+    claimBetweenRuns(row, left, right, rgb);
+    return;
+  }
+  c.count = static_cast<std::int16_t>(c.right[0] - c.left[0] + 1);
+}
+
+// A claim on a row with claimed runs in general: the new run's pixels
+// between them are written, and the claimed runs that it meets or touches
+// join it into one. Beyond MaxRuns runs, the row's bits take them over.
+void Canvas::claimBetweenRuns(int row, int left, int right, std::uint32_t rgb) const {
+  RowClaim& c = rowClaims_[row];
+  if (c.runs < 0) {
+    claimBits(row, left, right, rgb);
     return;
   }
   std::uint32_t* const pixels = pixels_.data() + static_cast<std::size_t>(row) * Width;
-  if (c.count == 0) {
-    fillPixels(pixels + left, pixels + right + 1, rgb);
-    c.left = static_cast<std::int16_t>(left);
-    c.right = static_cast<std::int16_t>(right);
-  } else {
-    // The runs overlap or touch: their union is one run.
-    if (left < c.left) fillPixels(pixels + left, pixels + c.left, rgb);
-    if (right > c.right) fillPixels(pixels + c.right + 1, pixels + right + 1, rgb);
-    c.left = std::min(c.left, static_cast<std::int16_t>(left));
-    c.right = std::max(c.right, static_cast<std::int16_t>(right));
+  int i = 0;
+  while (i < c.runs && c.right[i] < left - 1) ++i;
+  const int first = i;  // the first claimed run that the new one meets or touches
+  int from = left, lo = left, hi = right, written = 0;
+  for (; i < c.runs && c.left[i] <= right + 1; ++i) {
+    if (c.left[i] > from) {
+      fillPixels(pixels + from, pixels + c.left[i], rgb);
+      written += c.left[i] - from;
+    }
+    from = std::max<int>(from, c.right[i] + 1);
+    lo = std::min<int>(lo, c.left[i]);
+    hi = std::max<int>(hi, c.right[i]);
   }
-  c.count = static_cast<std::int16_t>(c.right - c.left + 1);
+  if (from <= right) {
+    fillPixels(pixels + from, pixels + right + 1, rgb);
+    written += right + 1 - from;
+  }
+  c.count = static_cast<std::int16_t>(c.count + written);
+  // The runs first..i-1 become the one run lo..hi.
+  const int joined = i - first, runs = c.runs - joined + 1;
+  if (runs > RowClaim::MaxRuns) {
+    RowMask& claimed = claimed_[row];
+    auto set = [&](int w, std::uint64_t bits) { claimed[w] |= bits; };
+    for (int k = 0; k < c.runs; ++k) forBits(c.left[k], c.right[k], set);
+    forBits(left, right, set);
+    c.runs = -1;
+    return;
+  }
+  if (joined == 0) {
+    for (int k = c.runs; k > first; --k) {
+      c.left[k] = c.left[k - 1];
+      c.right[k] = c.right[k - 1];
+    }
+  } else {
+    for (int k = i; k < c.runs; ++k) {
+      c.left[k - joined + 1] = c.left[k];
+      c.right[k - joined + 1] = c.right[k];
+    }
+  }
+  c.left[first] = static_cast<std::int16_t>(lo);
+  c.right[first] = static_cast<std::int16_t>(hi);
+  c.runs = static_cast<std::int8_t>(runs);
 }
 
-// A claim on a row whose claimed pixels are, or become, more than one run:
-// through the row's bits.
-void Canvas::claimScattered(int row, int left, int right, std::uint32_t rgb) const {
+// A claim on a row whose claimed pixels its bits hold.
+void Canvas::claimBits(int row, int left, int right, std::uint32_t rgb) const {
   RowClaim& c = rowClaims_[row];
   RowMask& claimed = claimed_[row];
-  if (!c.scattered) {
-    forBits(c.left, c.right, [&](int w, std::uint64_t bits) { claimed[w] |= bits; });
-    c.scattered = true;
-  }
   RowMask fresh{};
   std::uint64_t met = 0;
   forBits(left, right, [&](int w, std::uint64_t bits) {
@@ -243,7 +295,7 @@ void Canvas::claimScattered(int row, int left, int right, std::uint32_t rgb) con
     fillPixels(pixels + left, pixels + right + 1, rgb);
     c.count = static_cast<std::int16_t>(c.count + right - left + 1);
   } else {
-    c.count = static_cast<std::int16_t>(c.count + writeRuns(pixels, fresh, rgb, left, right + 1));
+    c.count = static_cast<std::int16_t>(c.count + writeRuns(pixels, fresh, rgb, left / 64, right / 64));
   }
 }
 
@@ -265,20 +317,24 @@ void Canvas::writeUnclaimed() const {
       blank = row + 1;
       if (c.count == Width) continue;
       std::uint32_t* const pixels = rowStart(row);
-      if (!c.scattered) {
-        fillPixels(pixels, pixels + c.left, under);
-        fillPixels(pixels + c.right + 1, pixels + Width, under);
+      if (c.runs >= 0) {
+        int from = 0;
+        for (int i = 0; i < c.runs; ++i) {
+          fillPixels(pixels + from, pixels + c.left[i], under);
+          from = c.right[i] + 1;
+        }
+        fillPixels(pixels + from, pixels + Width, under);
         continue;
       }
       RowMask unclaimed;
       for (int w = 0; w < Words; ++w) unclaimed[w] = ~claimed_[row][w] & wholeRow[w];
-      writeRuns(pixels, unclaimed, under, 0, Width);
+      writeRuns(pixels, unclaimed, under, 0, Words - 1);
     }
     fillPixels(rowStart(blank), rowStart(Height), under);
     uniform_.reset();
   }
   for (int row = top; row <= bottom; ++row) {
-    if (rowClaims_[row].scattered) claimed_[row] = {};
+    if (rowClaims_[row].runs < 0) claimed_[row] = {};
     rowClaims_[row] = {};
   }
   claimedTop_ = Height;

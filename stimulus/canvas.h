@@ -158,7 +158,8 @@ class Canvas {
   void flush() const;
   bool evaluate(const Paint& op) const;
   void claim(int row, int left, int right, std::uint32_t rgb) const;
-  void claimScattered(int row, int left, int right, std::uint32_t rgb) const;
+  void claimBetweenRuns(int row, int left, int right, std::uint32_t rgb) const;
+  void claimBits(int row, int left, int right, std::uint32_t rgb) const;
   void paintAll(std::uint32_t rgb) const;
   void writeUnclaimed() const;
   void materialise() const;
@@ -185,14 +186,15 @@ class Canvas {
   mutable int deferredCount_ = 0;
   // While the queue is worked out: the pixels its later operations have
   // claimed on each row, and the rows they touch. A row's claimed pixels are
-  // mostly one run, since each operation covers one run of a row and later
-  // ones overlap: then they are exactly left..right, and a new run is split
-  // into what lies beside them without looking at a bit. Once they are two
-  // runs or more, the row's bits in claimed_ hold them.
+  // mostly a few runs, since each operation covers one run of a row: they
+  // are kept as those runs, in order, and a new run is split into what lies
+  // between them without looking at a bit. A row whose claimed pixels grow
+  // into more runs than that keeps them as bits in claimed_.
   struct RowClaim {
-    std::int16_t left = Width, right = -1;  // the run, when not scattered
-    std::int16_t count = 0;                 // how many pixels are claimed
-    bool scattered = false;
+    static constexpr int MaxRuns = 8;
+    std::int8_t runs = 0;    // -1: the bits hold them
+    std::int16_t count = 0;  // how many pixels are claimed
+    std::array<std::int16_t, MaxRuns> left{}, right{};  // with a pixel at least between them
   };
   mutable std::array<RowClaim, Height> rowClaims_{};
   mutable std::array<RowMask, Height> claimed_{};

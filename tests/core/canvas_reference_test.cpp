@@ -21,6 +21,7 @@
 #include "colour.h"
 #include "extended.h"
 #include "reference_canvas.h"
+#include "slanted_strokes.h"
 #include "wrap32.h"
 
 namespace yabane {
@@ -439,6 +440,27 @@ TEST(CanvasReferenceTest, StrokesWhoseEdgesMeetPixelCentresPaintAsTheReference) 
                            {Kind::Line, static_cast<std::int32_t>(x2), static_cast<std::int32_t>(y2)}};
     if (g.below(2)) ops.push_back({Kind::Line, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1)});
     if (!runsAsReference(ops, "seed " + std::to_string(kSeed + 3) + ", stroke " + std::to_string(n))) break;
+  }
+}
+
+// Slanted strokes whose edges are long straight lines across the raster
+// (slanted_strokes.h): their rows are followed in double with an error bound
+// and decided in extended arithmetic where that leaves a pixel in doubt.
+// Each is painted alone, and again over a stroke of another colour.
+TEST(CanvasReferenceTest, SlantedStrokesFromAfarPaintAsTheReference) {
+  ensureExtendedMode();
+  std::vector<teststroke::StrokeCase> strokes = teststroke::adversarialStrokes();
+  const auto random = teststroke::randomStrokes(kSeed + 6, 500);
+  strokes.insert(strokes.end(), random.begin(), random.end());
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    const teststroke::StrokeCase& s = strokes[i];
+    const teststroke::StrokeCase& under = strokes[(i + 1) % strokes.size()];
+    std::vector<Op> ops = {{Kind::PenColor, clBlack}, {Kind::PenWidth, s.width}, {Kind::Move, s.from.x, s.from.y},
+                           {Kind::Line, s.to.x, s.to.y}};
+    if (i % 2 == 1)
+      ops.insert(ops.begin(), {{Kind::PenColor, clRed}, {Kind::PenWidth, under.width},
+                               {Kind::Move, under.from.x, under.from.y}, {Kind::Line, under.to.x, under.to.y}});
+    if (!runsAsReference(ops, teststroke::describe(s))) break;
   }
 }
 
