@@ -222,19 +222,21 @@ class SpinEditTest : public QObject {
     sincePress.start();
     QTest::mousePress(box_->upButton(), Qt::LeftButton);
     QVERIFY(stepTimes.empty());
-    QTRY_VERIFY_WITH_TIMEOUT(stepTimes.size() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(stepTimes.size() >= 4, 10000);
     const std::size_t repeated = stepTimes.size();
     QTest::mouseRelease(box_->upButton(), Qt::LeftButton);
     QCOMPARE(stepTimes.size(), repeated + 1);
     QCOMPARE(box_->text(), QString::number(120 + static_cast<int>(repeated) + 1));
 
-    // Timers never fire early; a step's own work may delay when the next
-    // one is seen by a few milliseconds, not by tens.
+    // Timers never fire early, and a repeating one keeps its cadence: a step
+    // seen late on a busy machine is followed by one on time, so two seen
+    // steps may lie closer than 100 ms. What never happens is step k before
+    // 400 + 100 k ms from the press; a shorter first delay or a faster
+    // repeat breaks that by the second or third step.
     constexpr qint64 ms = 1'000'000;
-    QVERIFY2(stepTimes[0] >= 400 * ms, qPrintable(QString::number(stepTimes[0] / ms)));
-    for (std::size_t i = 1; i < repeated; ++i)
-      QVERIFY2(stepTimes[i] - stepTimes[i - 1] >= 90 * ms,
-               qPrintable(QString::number((stepTimes[i] - stepTimes[i - 1]) / ms)));
+    for (std::size_t k = 0; k < repeated; ++k)
+      QVERIFY2(stepTimes[k] >= (400 + 100 * static_cast<qint64>(k)) * ms,
+               qPrintable(QStringLiteral("step %1 at %2 ms").arg(k).arg(stepTimes[k] / ms)));
   }
 
   // A failure in a repeated step lets the button go: one report, no more
