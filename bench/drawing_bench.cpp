@@ -99,6 +99,17 @@ BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedSteepFins,
                              {Edit11, "-8388608"},
                              {Edit12, "86"}},
                             2));
+// The worst three of 2000 each by the search with seeds 1 to 3 after the
+// canvas wrote each pixel once: fins and frames a hundred to four hundred
+// pixels wide, slanted across the raster, in the kinds with the most strokes.
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedLongSlantedFins,
+                  withGreys({{Edit1, "399"}, {Edit2, "123"}, {Edit8, "126"}, {Edit10, "-134217728"}, {Edit11, "407"}},
+                            2));
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, BrentanoFarSlantedFins,
+                  withGreys({{Edit1, "384"}, {Edit2, "129"}, {Edit8, "304"}, {Edit11, "-2147483646"}, {Edit12, "16"}},
+                            3));
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, BrentanoRasterWideStrokes,
+                  withGreys({{Edit7, "416"}, {Edit8, "407"}, {Edit10, "397"}}, 3));
 BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedStrokesCutAcross,
                   withGreys({{Edit1, max32}, {Edit2, max32}, {Edit7, max32}, {Edit8, max32}}, 2));
 
