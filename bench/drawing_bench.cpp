@@ -110,6 +110,18 @@ BENCHMARK_CAPTURE(BM_ExtremeDrawing, BrentanoFarSlantedFins,
                             3));
 BENCHMARK_CAPTURE(BM_ExtremeDrawing, BrentanoRasterWideStrokes,
                   withGreys({{Edit7, "416"}, {Edit8, "407"}, {Edit10, "397"}}, 3));
+// Seeds 5 and 6 of 3000: stacked figures whose fins, 28 pixels wide or one
+// pixel, reach 2^31 pixels out steeply across the raster.
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedFarNarrowFins,
+                  withGreys({{Edit1, "267"},
+                             {Edit2, "387"},
+                             {Edit7, "22"},
+                             {Edit8, "28"},
+                             {Edit10, "-2147483646"},
+                             {Edit11, "801"}},
+                            2));
+BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedFarThinFins,
+                  withGreys({{Edit1, "14"}, {Edit2, "413"}, {Edit7, "2"}, {Edit10, "-2147483646"}, {Edit11, "103"}}, 2));
 BENCHMARK_CAPTURE(BM_ExtremeDrawing, StackedStrokesCutAcross,
                   withGreys({{Edit1, max32}, {Edit2, max32}, {Edit7, max32}, {Edit8, max32}}, 2));
 

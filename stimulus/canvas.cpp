@@ -107,6 +107,21 @@ PixelRect extent(const Paint& p) {
   return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
 }
 
+// About how many pixels a paint covers, from its extent: a box's whole
+// extent, a one-pixel line's one pixel a step, a stroke's extent or, when
+// less, a band as wide as the stroke along the extent's width and height.
+std::int64_t coverage(const Paint& p) {
+  const PixelRect e = extent(p);
+  if (e.empty()) return 0;
+  const std::int64_t w = e.right - e.left + 1, h = e.bottom - e.top + 1;
+  switch (p.kind) {
+    case Paint::Kind::Box: return w * h;
+    case Paint::Kind::Line: return std::max(w, h);
+    case Paint::Kind::Stroke: return std::min(w * h, (std::int64_t{p.width} + 3) * (w + h));
+  }
+  return w * h;
+}
+
 PixelRect hull(PixelRect a, PixelRect b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
@@ -162,8 +177,29 @@ void Canvas::defer(const Paint& op) {
 // only writes pixels no later one has claimed, and skips rows that later
 // ones cover whole. Then the pixels none of them claimed take the uniform
 // colour under them.
+//
+// Operations that cover about three times the raster or less in all, such
+// as the usual figures, one-pixel lines or narrow strokes across it, would
+// leave rows split into many runs, whose bookkeeping and short writes cost
+// more than writing some pixels more than once: those are painted as called
+// instead, over the colour under them written first as one block
+// (paintInOrder). A stroke that may cover a quarter of the raster or more
+// keeps them with the claims: each of its rows is worked out, and the rows
+// that it and later ones cover whole spare the earlier ones that work.
 void Canvas::flush() const {
   if (deferredCount_ == 0) return;
+  constexpr std::int64_t raster = std::int64_t{Width} * Height;
+  std::int64_t covered = 0;
+  bool wideStroke = false;
+  for (int i = 0; i < deferredCount_; ++i) {
+    const std::int64_t c = coverage(deferred_[i]);
+    covered += c;
+    wideStroke |= deferred_[i].kind == Paint::Kind::Stroke && c > raster / 4;
+  }
+  if (covered <= 3 * raster && !wideStroke) {
+    paintInOrder();
+    return;
+  }
   for (int i = deferredCount_ - 1; i >= 0; --i) {
     if (!evaluate(deferred_[i])) break;  // it hides everything before it
   }
@@ -192,6 +228,33 @@ bool Canvas::evaluate(const Paint& op) const {
       break;
   }
   return true;
+}
+
+// The waiting operations painted as called, each pixel over what the ones
+// before it painted, onto the raster written out first.
+void Canvas::paintInOrder() const {
+  materialise();
+  std::uint32_t* const raster = pixels_.data();
+  auto rowStart = [&](int row) { return raster + static_cast<std::size_t>(row) * Width; };
+  auto every = [](int) { return true; };
+  for (int i = 0; i < deferredCount_; ++i) {
+    const Paint& op = deferred_[i];
+    switch (op.kind) {
+      case Paint::Kind::Box:
+        for (int row = op.b; row <= op.d; ++row) fillPixels(rowStart(row) + op.a, rowStart(row) + op.c + 1, op.rgb);
+        break;
+      case Paint::Kind::Line:
+        linePixels({op.a, op.b}, {op.c, op.d}, [&](int x, int y) { rowStart(y)[x] = op.rgb; });
+        break;
+      case Paint::Kind::Stroke:
+        if (strokeRuns({op.a, op.b}, {op.c, op.d}, op.width, every, [&](int row, int left, int right) {
+              fillPixels(rowStart(row) + left, rowStart(row) + right + 1, op.rgb);
+            }))
+          fillPixels(rowStart(0), rowStart(Height), op.rgb);
+        break;
+    }
+  }
+  deferredCount_ = 0;
 }
 
 void Canvas::paintAll(std::uint32_t rgb) const {

@@ -160,6 +160,7 @@ class Canvas {
   void claim(int row, int left, int right, std::uint32_t rgb) const;
   void claimBetweenRuns(int row, int left, int right, std::uint32_t rgb) const;
   void claimBits(int row, int left, int right, std::uint32_t rgb) const;
+  void paintInOrder() const;
   void paintAll(std::uint32_t rgb) const;
   void writeUnclaimed() const;
   void materialise() const;
@@ -168,12 +169,14 @@ class Canvas {
   // over before anyone looks costs next to nothing:
   //  - operations wait in deferred_ as they were called; a paint over the
   //    whole raster drops every one of them unworked, since it hides them.
-  //  - they are worked out on a read, or when the queue is full, from the
-  //    last to the first: each writes the pixels that no later one has
-  //    claimed and claims them, and skips the rows that later ones claimed
-  //    whole. Each pixel is written once, by the last operation that covers
-  //    it, and wide strokes that overlap cost little more than the last of
-  //    them.
+  //  - they are worked out on a read, or when the queue is full. When they
+  //    cover about three rasters or less in all, they are painted as called
+  //    over the raster written out first. Otherwise they are worked out
+  //    from the last to the first: each writes the pixels that no later one
+  //    has claimed and claims them, and skips the rows that later ones
+  //    claimed whole. Each pixel is written once, by the last operation that
+  //    covers it, and wide strokes that overlap cost little more than the
+  //    last of them.
   // Under them, a raster painted over in one colour is only noted in
   // uniform_, and the pixels that no operation claimed are written in that
   // colour once the queue is worked out, rows that none touched as one block

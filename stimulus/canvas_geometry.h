@@ -100,12 +100,22 @@ void linePixels(Point from, Point to, Pixel&& pixel) {
     first = std::max(first, major0 - majorLimit);
     last = std::min(last, major0);
   }
+  if (first > last) return;
+  // Step i lies i * minorRun / steps along the shorter axis, rounded to the
+  // nearest pixel and down at a tie: the quotient q and remainder r of that
+  // division are carried from step to step (minorRun <= steps, so the
+  // remainder overflows at most once a step) instead of dividing each time.
+  // first * minorRun < steps^2 < 2^64, so the product cannot overflow.
+  const auto n = static_cast<std::uint64_t>(steps);
+  const std::uint64_t product = static_cast<std::uint64_t>(first) * minorRun;
+  std::uint64_t q = product / n, r = product % n;
   for (i64 i = first; i <= last; ++i) {
-    // i * minorRun < steps^2 < 2^64, so the product cannot overflow.
-    const std::uint64_t product = static_cast<std::uint64_t>(i) * minorRun;
-    const auto n = static_cast<std::uint64_t>(steps);
-    std::uint64_t offset = product / n;
-    if (2 * (product % n) > n) ++offset;
+    const std::uint64_t offset = q + (2 * r > n ? 1 : 0);
+    r += minorRun;
+    if (r >= n) {
+      r -= n;
+      ++q;
+    }
     const i64 minor = minor0 + minorSign * static_cast<i64>(offset);
     if (minor < 0 || minor > minorLimit) continue;
     const i64 major = major0 + majorSign * i;
