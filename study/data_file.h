@@ -48,6 +48,7 @@ struct DataRow {
   std::string testSha256, comparisonSha256;  // lower-case hex of the BMP bytes
   double devicePixelRatio = 1;
   std::string timeUtc;  // of the confirmation, e.g. "2026-12-17T10:15:03.250Z"
+  friend bool operator==(const DataRow&, const DataRow&) = default;
 };
 
 // The columns, in order.

@@ -1,0 +1,69 @@
+// The conditions reader on any text.
+//
+// Oracles: the reader gives conditions or throws InputError, nothing else;
+// an error names the file and a line within the text; accepted conditions
+// are not empty, their labels are unique and safe as file names, their reps
+// within 1..maxReps; and written out again, every column and every cell (in
+// decimal, items by index), they read back the same.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "conditions.h"
+#include "csv.h"
+#include "file_name.h"
+#include "input_checks.h"
+#include "input_error.h"
+
+namespace {
+
+using namespace yabane::study;
+using yabane::fuzz::fail;
+
+constexpr const char* kFile = "lab/conditions.csv";
+
+// Every condition with every column filled in.
+std::string written(const std::vector<Condition>& conditions) {
+  std::vector<std::string> header = {"condition", "reps"};
+  for (const ParameterInfo& p : parameterInfo) header.emplace_back(p.option);
+  std::string text = csvLine(header);
+  for (const Condition& c : conditions) {
+    std::vector<std::string> row = {c.label, c.reps ? std::to_string(*c.reps) : ""};
+    for (const ParameterInfo& p : parameterInfo) row.push_back(std::to_string(c.parameters[p.parameter]));
+    text += csvLine(row);
+  }
+  return text;
+}
+
+void checkAccepted(const std::vector<Condition>& conditions, const std::string& text) {
+  if (conditions.empty()) fail("accepted without conditions:", text);
+  std::set<std::string> labels;
+  for (const Condition& c : conditions) {
+    if (!fileNameProblem(c.label).empty()) fail("accepted a label that is no file name:", c.label);
+    if (!labels.insert(c.label).second) fail("accepted a label twice:", c.label);
+    if (c.reps && (*c.reps < 1 || *c.reps > maxReps)) fail("accepted reps out of range:", text);
+  }
+  const std::string again = written(conditions);
+  try {
+    if (readConditions(again, kFile) != conditions) fail("written out, the conditions read back otherwise:", again);
+  } catch (const InputError& e) {
+    fail("written out, the conditions do not read back:", std::string(e.what()) + "\n" + again);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::vector<Condition> conditions;
+  try {
+    conditions = readConditions(text, kFile);
+  } catch (const InputError& e) {
+    yabane::fuzz::checkCsvMessage(e.what(), kFile, text);
+    return 0;
+  }
+  checkAccepted(conditions, text);
+  return 0;
+}

@@ -1,0 +1,85 @@
+// The data file reader and the plan reader on any text (each reads it; the
+// header decides which one can accept it).
+//
+// Oracles: each gives rows or throws InputError, nothing else; an error
+// names the file, a line within the text and, where it names a column, one
+// of the file's columns; accepted rows written out again (formatDataRow,
+// formatPlan) read back equal; an accepted plan's trials run 1, 2, 3...
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv.h"
+#include "data_file.h"
+#include "input_checks.h"
+#include "input_error.h"
+#include "plan.h"
+
+namespace {
+
+using namespace yabane::study;
+using yabane::fuzz::fail;
+
+constexpr const char* kDataFile = "data/S01_20261217T101500Z.csv";
+constexpr const char* kPlanFile = "plan.csv";
+
+// The column an error names is one of the header's.
+void checkColumn(std::string_view message, const std::vector<std::string>& columns) {
+  const std::string_view mark = "column '";
+  const auto at = message.find(mark);
+  if (at == std::string_view::npos) return;
+  const auto end = message.find('\'', at + mark.size());
+  const std::string name(message.substr(at + mark.size(), end - at - mark.size()));
+  if (std::find(columns.begin(), columns.end(), name) == columns.end())
+    fail("the message names a column the file does not have:", message);
+}
+
+void dataFile(const std::string& text) {
+  std::vector<DataRow> rows;
+  try {
+    rows = readDataFile(text, kDataFile);
+  } catch (const InputError& e) {
+    yabane::fuzz::checkCsvMessage(e.what(), kDataFile, text);
+    checkColumn(e.what(), readCsv(dataHeader())[0].fields);
+    return;
+  }
+  std::string again = dataHeader();
+  for (const DataRow& row : rows) again += formatDataRow(row);
+  try {
+    if (readDataFile(again, kDataFile) != rows) fail("written out, the data rows read back otherwise:", again);
+  } catch (const InputError& e) {
+    fail("written out, the data rows do not read back:", std::string(e.what()) + "\n" + again);
+  }
+}
+
+void plan(const std::string& text) {
+  std::vector<Trial> trials;
+  try {
+    trials = readPlan(text, kPlanFile);
+  } catch (const InputError& e) {
+    yabane::fuzz::checkCsvMessage(e.what(), kPlanFile, text);
+    checkColumn(e.what(), readCsv(planHeader())[0].fields);
+    return;
+  }
+  for (std::size_t i = 0; i < trials.size(); ++i) {
+    if (trials[i].trial != static_cast<std::int64_t>(i) + 1) fail("accepted trials out of order:", text);
+  }
+  const std::string again = formatPlan(trials);
+  try {
+    if (readPlan(again, kPlanFile) != trials) fail("written out, the plan reads back otherwise:", again);
+  } catch (const InputError& e) {
+    fail("written out, the plan does not read back:", std::string(e.what()) + "\n" + again);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  dataFile(text);
+  plan(text);
+  return 0;
+}
