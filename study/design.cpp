@@ -118,7 +118,7 @@ json parseJson(std::string_view text, const std::string& fileName) {
   };
   try {
     return json::parse(text, noteKeys);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax fault, or a number beyond a double's range
     std::string message = e.what();
     if (const auto end = message.find("] "); end != std::string::npos) message.erase(0, end + 2);
     throw InputError(fileName, 0, "", "not JSON: " + message);

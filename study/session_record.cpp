@@ -152,7 +152,7 @@ SessionRecord readRecord(std::string_view json, const std::string& fileName) {
   Json j;
   try {
     j = Json::parse(json);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax fault, or a number beyond a double's range
     throw InputError(fileName, 0, "", std::string("not JSON: ") + e.what());
   }
   const Reader r(j, "", fileName);

@@ -81,6 +81,7 @@ TEST(Design, FaultsNameTheFileAndTheKey) {
       {R"({"conditions": "c.csv", "reps": 2, "reps": 3})", "d.json: key 'reps': given twice"},
       {R"(["c.csv"])", "d.json: a design is a JSON object"},
       {"{\"conditions\": \"c.csv\",\n}", "d.json: not JSON: parse error at line 2, column 1"},
+      {R"({"conditions": "c.csv", "px_per_mm": 1e999})", "d.json: not JSON: number overflow parsing '1e999'"},
   };
   for (const auto& [json, message] : cases) {
     expectInputError([&] { readDesignSettings(json, "d.json"); }, message);

@@ -60,6 +60,7 @@ TEST(SessionRecord, FaultsNameTheFileAndTheKey) {
       {changed("\"width\": 1920", "\"width\": 1.5"), "s.json: key 'events[0].screen.geometry.width': must be a whole number"},
       {changed("\"calibration\"", "\"guess\""), "s.json: key 'px_per_mm_source': must be \"design\", \"calibration\" or \"none\""},
       {"[]", "s.json: key '(top)': must be an object"},
+      {changed("\"trials\": 24", "\"trials\": -1e999"), "s.json: not JSON: "},
   };
   for (const auto& [text, message] : cases) expectInputError([&] { readRecord(text, "s.json"); }, message);
   expectInputError([] { readRecord("{", "s.json"); }, "s.json: not JSON: ");
