@@ -1,7 +1,7 @@
 #include "session_record.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <type_traits>
 
 #include "input_error.h"
 
@@ -51,11 +51,19 @@ class Reader {
     if (!at(key).is_string()) fail(key, "must be a text");
     return at(key).get<std::string>();
   }
+  // A whole number that Int holds as it stands, not cut short or wrapped.
   template <typename Int>
   Int whole(const std::string& key) const {
+    using Limits = std::numeric_limits<Int>;
     const Json& v = at(key);
-    const bool fits = std::is_signed_v<Int> ? v.is_number_integer() : v.is_number_unsigned();
-    if (!fits) fail(key, "must be a whole number");
+    bool fits = false;
+    if (v.is_number_unsigned()) {
+      fits = v.get<std::uint64_t>() <= std::uint64_t{Limits::max()};
+    } else if (v.is_number_integer()) {  // negative
+      fits = v.get<std::int64_t>() >= std::int64_t{Limits::min()};
+    }
+    if (!fits)
+      fail(key, "must be a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()));
     return v.get<Int>();
   }
   double number(const std::string& key) const {
@@ -164,7 +172,9 @@ SessionRecord readRecord(std::string_view json, const std::string& fileName) {
   record.session = r.text("session");
   record.startUtc = r.text("start_time_utc");
   record.seed = r.whole<std::uint64_t>("seed");
-  record.seedFromDesign = r.text("seed_source") == "design";
+  const std::string seedSource = r.text("seed_source");
+  if (seedSource != "design" && seedSource != "drawn") r.fail("seed_source", "must be \"design\" or \"drawn\"");
+  record.seedFromDesign = seedSource == "design";
   record.design = readFileCopy(r.object("design"));
   record.conditions = readFileCopy(r.object("conditions"));
   record.trials = r.whole<std::int64_t>("trials");

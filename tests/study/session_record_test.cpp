@@ -60,6 +60,12 @@ TEST(SessionRecord, FaultsNameTheFileAndTheKey) {
       {changed("\"width\": 1920", "\"width\": 1.5"), "s.json: key 'events[0].screen.geometry.width': must be a whole number"},
       {changed("\"calibration\"", "\"guess\""), "s.json: key 'px_per_mm_source': must be \"design\", \"calibration\" or \"none\""},
       {"[]", "s.json: key '(top)': must be an object"},
+      {changed("\"trials\": 24", "\"trials\": 18446744073709551615"),
+       "s.json: key 'trials': must be a whole number from -9223372036854775808 to 9223372036854775807"},
+      {changed("\"x\": -1920", "\"x\": 2147483648"),
+       "s.json: key 'events[0].screen.geometry.x': must be a whole number from -2147483648 to 2147483647"},
+      {changed("\"seed_source\": \"design\"", "\"seed_source\": \"designed\""),
+       "s.json: key 'seed_source': must be \"design\" or \"drawn\""},
       {changed("\"trials\": 24", "\"trials\": -1e999"), "s.json: not JSON: "},
   };
   for (const auto& [text, message] : cases) expectInputError([&] { readRecord(text, "s.json"); }, message);
