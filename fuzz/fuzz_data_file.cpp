@@ -1,10 +1,12 @@
-// The data file reader and the plan reader on any text (each reads it; the
-// header decides which one can accept it).
+// The readers of the study's tables, the data file, the plan and the
+// manifest, on any text (each reads it; the header decides which one can
+// accept it).
 //
 // Oracles: each gives rows or throws InputError, nothing else; an error
 // names the file, a line within the text and, where it names a column, one
 // of the file's columns; accepted rows written out again (formatDataRow,
-// formatPlan) read back equal; an accepted plan's trials run 1, 2, 3...
+// formatPlan, formatManifest) read back equal; an accepted plan's trials run
+// 1, 2, 3...; an accepted manifest's files are safe file names.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +16,11 @@
 
 #include "csv.h"
 #include "data_file.h"
+#include "file_name.h"
 #include "input_checks.h"
 #include "input_error.h"
 #include "plan.h"
+#include "stimulus_set.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ using yabane::fuzz::fail;
 
 constexpr const char* kDataFile = "data/S01_20261217T101500Z.csv";
 constexpr const char* kPlanFile = "plan.csv";
+constexpr const char* kManifestFile = "stimuli/manifest.csv";
 
 // The column an error names is one of the header's.
 void checkColumn(std::string_view message, const std::vector<std::string>& columns) {
@@ -75,11 +80,43 @@ void plan(const std::string& text) {
   }
 }
 
+// The optional columns the manifest's writer writes are those of the first
+// row; rows that differ from it are not what it writes.
+bool writable(const std::vector<ManifestRow>& rows) {
+  for (const ManifestRow& row : rows) {
+    if (row.shaftLengthMm.has_value() != rows.front().shaftLengthMm.has_value() ||
+        row.shaftLengthDeg.has_value() != rows.front().shaftLengthDeg.has_value())
+      return false;
+  }
+  return true;
+}
+
+void manifest(const std::string& text) {
+  std::vector<ManifestRow> rows;
+  try {
+    rows = readManifest(text, kManifestFile);
+  } catch (const InputError& e) {
+    yabane::fuzz::checkCsvMessage(e.what(), kManifestFile, text);
+    return;
+  }
+  for (const ManifestRow& row : rows) {
+    if (!fileNameProblem(row.file).empty()) fail("accepted a manifest's file that is no file name:", row.file);
+  }
+  if (rows.empty() || !writable(rows)) return;
+  const std::string again = formatManifest(rows);
+  try {
+    if (readManifest(again, kManifestFile) != rows) fail("written out, the manifest reads back otherwise:", again);
+  } catch (const InputError& e) {
+    fail("written out, the manifest does not read back:", std::string(e.what()) + "\n" + again);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   dataFile(text);
   plan(text);
+  manifest(text);
   return 0;
 }
