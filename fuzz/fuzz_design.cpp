@@ -8,8 +8,8 @@
 // error names the right file (the design, or the conditions file the design
 // resolves) and, for text that is not JSON, a line within the text; accepted
 // settings are within their ranges, the conditions file is resolved against
-// the design's folder, and the settings written out as a design read back
-// the same.
+// the design's folder and its path holds no NUL (which would cut it short),
+// and the settings written out as a design read back the same.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +65,7 @@ void checkAccepted(const Design& d, const std::string& text) {
   if (d.file != kFile || d.designText != text) fail("the design does not keep its file and text:", text);
   if (!d.conditionsFile.starts_with("lab/") && !d.conditionsFile.starts_with("/"))
     fail("the conditions file is not resolved against the design's folder:", d.conditionsFile);
+  if (d.conditionsFile.find('\0') != std::string::npos) fail("accepted a conditions path that the system cuts short:", text);
   const bool inRange = d.reps >= 1 && d.reps <= maxReps && d.startOffsetMin >= 0 &&
                        d.startOffsetMin <= d.startOffsetMax && d.fineStepPx >= 1 && d.coarseStepPx >= 1 &&
                        d.minViewMs >= 0 && d.breakEvery >= 0 && positiveNumber(d.pxPerMm) &&

@@ -69,7 +69,13 @@ using KeyReader = std::function<void(const json&, Design&)>;
 
 const std::map<std::string, KeyReader>& keyReaders() {
   static const std::map<std::string, KeyReader> readers = {
-      {"conditions", [](const json& v, Design& d) { d.conditionsFile = text(v, "conditions"); }},
+      {"conditions",
+       [](const json& v, Design& d) {
+         d.conditionsFile = text(v, "conditions");
+         // The system would read the path only up to it: another file.
+         if (d.conditionsFile.find('\0') != std::string::npos)
+           throw BadKey{"conditions", "a path cannot hold the character \\u0000"};
+       }},
       {"seed",
        [](const json& v, Design& d) {
          if (!v.is_number_unsigned()) throw BadKey{"seed", "must be a whole number from 0 to 18446744073709551615"};

@@ -77,6 +77,7 @@ TEST(Design, FaultsNameTheFileAndTheKey) {
        "d.json: key 'viewing_distance_mm': must be a number above 0"},
       {R"({"conditions": "c.csv", "instructions": ["a"]})", "d.json: key 'instructions': must be a text"},
       {R"({"conditions": 3})", "d.json: key 'conditions': must be a text"},
+      {R"({"conditions": "c.csv\u0000.json"})", "d.json: key 'conditions': a path cannot hold the character \\u0000"},
       {R"({"seed": 1})", "d.json: key 'conditions': missing"},
       {R"({"conditions": "c.csv", "reps": 2, "reps": 3})", "d.json: key 'reps': given twice"},
       {R"(["c.csv"])", "d.json: a design is a JSON object"},
