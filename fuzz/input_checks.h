@@ -51,8 +51,10 @@ inline void checkCsvMessage(std::string_view message, std::string_view fileName,
 // A JSON reader's message: "<file>: ..."; where it quotes the parser's
 // "line <n>", the line is within the text (the parser counts LFs).
 inline void checkJsonMessage(std::string_view message, std::string_view fileName, std::string_view text) {
-  if (!message.starts_with(std::string(fileName) + ": ")) fail("the message does not start with the file's name:", message);
-  if (const auto at = message.find(" at line "); at != std::string_view::npos && message.find("not JSON") != std::string_view::npos) {
+  const std::string prefix = std::string(fileName) + ": ";
+  if (!message.starts_with(prefix)) fail("the message does not start with the file's name:", message);
+  if (!message.substr(prefix.size()).starts_with("not JSON: ")) return;
+  if (const auto at = message.find(" at line "); at != std::string_view::npos) {
     std::size_t digits = 0;
     const std::size_t line = leadingNumber(message.substr(at + 9), digits);
     std::size_t lines = 1;
