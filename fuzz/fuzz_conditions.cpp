@@ -46,11 +46,8 @@ void checkAccepted(const std::vector<Condition>& conditions, const std::string& 
     if (c.reps && (*c.reps < 1 || *c.reps > maxReps)) fail("accepted reps out of range:", text);
   }
   const std::string again = written(conditions);
-  try {
-    if (readConditions(again, kFile) != conditions) fail("written out, the conditions read back otherwise:", again);
-  } catch (const InputError& e) {
-    fail("written out, the conditions do not read back:", std::string(e.what()) + "\n" + again);
-  }
+  yabane::fuzz::checkReadsBack("the conditions", again,
+                               [&](const std::string& t) { return readConditions(t, kFile) == conditions; });
 }
 
 }  // namespace

@@ -53,11 +53,8 @@ void dataFile(const std::string& text) {
   }
   std::string again = dataHeader();
   for (const DataRow& row : rows) again += formatDataRow(row);
-  try {
-    if (readDataFile(again, kDataFile) != rows) fail("written out, the data rows read back otherwise:", again);
-  } catch (const InputError& e) {
-    fail("written out, the data rows do not read back:", std::string(e.what()) + "\n" + again);
-  }
+  yabane::fuzz::checkReadsBack("the data rows", again,
+                               [&](const std::string& t) { return readDataFile(t, kDataFile) == rows; });
 }
 
 void plan(const std::string& text) {
@@ -73,11 +70,8 @@ void plan(const std::string& text) {
     if (trials[i].trial != static_cast<std::int64_t>(i) + 1) fail("accepted trials out of order:", text);
   }
   const std::string again = formatPlan(trials);
-  try {
-    if (readPlan(again, kPlanFile) != trials) fail("written out, the plan reads back otherwise:", again);
-  } catch (const InputError& e) {
-    fail("written out, the plan does not read back:", std::string(e.what()) + "\n" + again);
-  }
+  yabane::fuzz::checkReadsBack("the plan", again,
+                               [&](const std::string& t) { return readPlan(t, kPlanFile) == trials; });
 }
 
 // The optional columns the manifest's writer writes are those of the first
@@ -104,11 +98,8 @@ void manifest(const std::string& text) {
   }
   if (rows.empty() || !writable(rows)) return;
   const std::string again = formatManifest(rows);
-  try {
-    if (readManifest(again, kManifestFile) != rows) fail("written out, the manifest reads back otherwise:", again);
-  } catch (const InputError& e) {
-    fail("written out, the manifest does not read back:", std::string(e.what()) + "\n" + again);
-  }
+  yabane::fuzz::checkReadsBack("the manifest", again,
+                               [&](const std::string& t) { return readManifest(t, kManifestFile) == rows; });
 }
 
 }  // namespace

@@ -73,12 +73,9 @@ void checkAccepted(const Design& d, const std::string& text) {
   if (!inRange) fail("accepted a setting out of its range:", text);
   // At the root, the path resolves to itself.
   const std::string again = written(d);
-  try {
-    if (!sameSettings(readDesignSettings(again, "design.json"), d))
-      fail("written out, the design reads back otherwise:", again);
-  } catch (const InputError& e) {
-    fail("written out, the design does not read back:", std::string(e.what()) + "\n" + again);
-  }
+  yabane::fuzz::checkReadsBack("the design", again, [&](const std::string& t) {
+    return sameSettings(readDesignSettings(t, "design.json"), d);
+  });
 }
 
 }  // namespace

@@ -54,11 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string again = formatRecord(record);
-  try {
-    if (readRecord(again, kFile) != record) fail("written out, the record reads back otherwise:", again);
-  } catch (const InputError& e) {
-    fail("written out, the record does not read back:", std::string(e.what()) + "\n" + again);
-  }
+  yabane::fuzz::checkReadsBack("the record", again,
+                               [&](const std::string& t) { return readRecord(t, kFile) == record; });
   if (!holds(Json::parse(text), Json::parse(again)))
     fail("a value written out is not the value read:", text + "\n----\n" + again);
   return 0;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "input_error.h"
+
 namespace yabane::fuzz {
 
 [[noreturn]] inline void fail(std::string_view what, std::string_view detail) {
@@ -61,6 +63,17 @@ inline void checkJsonMessage(std::string_view message, std::string_view fileName
     for (const char c : text) lines += c == '\n';
     if (line == std::string_view::npos || line < 1 || line > lines)
       fail("the message names a line outside the text:", message);
+  }
+}
+
+// What a reader accepted, written out again as `again`: `readsSame(again)`
+// reads it back and tells whether it is the same; an InputError is a finding.
+template <typename ReadsSame>
+void checkReadsBack(std::string_view what, const std::string& again, const ReadsSame& readsSame) {
+  try {
+    if (!readsSame(again)) fail(std::string("written out, ") + std::string(what) + " reads back otherwise:", again);
+  } catch (const yabane::study::InputError& e) {
+    fail(std::string("written out, ") + std::string(what) + " does not read back:", std::string(e.what()) + "\n" + again);
   }
 }
 
