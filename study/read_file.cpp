@@ -9,7 +9,7 @@
 
 namespace yabane::study {
 
-std::string readWholeFile(const std::string& path) {
+std::string readWholeFile(const std::string& path, std::size_t limit) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), path);
   std::string bytes;
@@ -27,6 +27,10 @@ std::string readWholeFile(const std::string& path) {
       const int error = errno;
       ::close(fd);
       throw std::system_error(error, std::generic_category(), path);
+    }
+    if (static_cast<std::size_t>(n) > limit - bytes.size()) {
+      ::close(fd);
+      throw std::system_error(EFBIG, std::generic_category(), path);
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
   }

@@ -1,12 +1,19 @@
 // Reading a whole input file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace yabane::study {
 
+// More than any design, conditions, plan, data file, manifest or image of a
+// study holds (a data file of a million trials is about 500 MB less); a
+// path that names an endless source such as /dev/zero stops there.
+inline constexpr std::size_t maxInputBytes = std::size_t{256} << 20;
+
 // The file's bytes. Throws std::system_error (with the reason the system
-// gives) when the file cannot be opened or read, or is a folder.
-std::string readWholeFile(const std::string& path);
+// gives) when the file cannot be opened or read, or is a folder, and with
+// EFBIG ("File too large") when it holds more than `limit` bytes.
+std::string readWholeFile(const std::string& path, std::size_t limit = maxInputBytes);
 
 }  // namespace yabane::study
