@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "system_file.h"
 
 // Replacing a regular file, step by step, with what is on disk after each
 // step and so what a crash there leaves:
@@ -61,14 +62,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-int openRetrying(const std::string& path, int flags, mode_t mode = 0) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
@@ -162,12 +155,7 @@ class Temporary {
   void commit() {
     if (::rename(path_.c_str(), target_.c_str()) != 0) throwWriteError();
     path_.clear();
-    // Step 4. A folder that cannot be synced (some file systems refuse)
-    // still holds the new file; only its survival of a power cut is less
-    // sure, which is no reason to report a failed save.
-    const std::string folder = folderOf(target_);
-    Descriptor dir(openRetrying(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY));
-    if (dir.valid()) ::fsync(dir.get());
+    syncFolderOf(target_);  // step 4
   }
 
  private:

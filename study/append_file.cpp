@@ -10,31 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "system_file.h"
+
 namespace yabane::study {
 namespace {
 
 [[noreturn]] void throwError(int error, const std::string& path, const char* what) {
   throw std::system_error(error, std::generic_category(), path + ": " + what);
-}
-
-int openRetrying(const std::string& path, int flags, mode_t mode = 0) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// Syncs the folder that holds the path, so that a new name in it is on the
-// disk. A folder that cannot be synced (some file systems refuse) still
-// holds the file; only its survival of a power cut is less sure.
-void syncFolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int fd = openRetrying(folder, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // Where the last line break of the file ends: 0 when it has none.
