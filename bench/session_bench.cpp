@@ -26,24 +26,13 @@
 #include "image_control.h"
 #include "observer_window.h"
 #include "session_start.h"
+#include "paint_counter.h"
 #include "targets.h"
 
 namespace {
 
 using namespace yabane;
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
+using bench::PaintCounter;
 
 void writeFile(const QString& path, const char* text) {
   QFile file(path);

@@ -39,6 +39,7 @@
 #include "drawings.h"
 #include "extended.h"
 #include "form.h"
+#include "paint_counter.h"
 #include "targets.h"
 #include "window_font.h"
 
@@ -56,18 +57,7 @@ void keystroke(QWidget* target, Qt::Key key, const QString& text = {}) {
   QApplication::processEvents();
 }
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
+using bench::PaintCounter;
 
 void shown(QWidget& window) {
   window.show();
