@@ -22,6 +22,10 @@ void addExportCommand(CLI::App& app, int& status) {
     status = runCommand([&] {
       // Every input is read and checked before the first file is written.
       const study::Design design = study::loadDesign(options->design);
+      const std::vector<std::string> inputs = {design.file, design.conditionsFile};
+      for (const std::string& output : study::exportFiles(design, options->out)) {
+        if (const auto clash = fileClash(inputs, {output})) return fail(exitBadInput, *clash);
+      }
       const auto rows = study::exportStimulusSet(design, options->out);
       if (!writeOut(std::to_string(rows.size()) + " images and " + std::string(study::manifestName) +
                     " written to " + options->out + "\n"))

@@ -1,8 +1,6 @@
 // yabane-render: draws one stimulus set without a window, for scripts that
 // produce many. The drawing is the window's start-up drawing, so a file it
 // writes is the file the window would save with the same settings.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "form_model.h"
 #include "options.h"
 #include "safe_file.h"
+#include "same_file.h"
 #include "yabane_version.h"
 
 namespace {
@@ -24,29 +23,6 @@ constexpr int exitBadInput = 2;
 int fail(int status, const std::string& text) {
   std::cerr << "yabane-render: " << text << '\n';
   return status;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Whether two output paths name one file, so that the second image would
-// replace the first: the same text; one existing file under two names (a
-// link, a hard link, "./out.bmp"); or the same name in one folder written
-// two ways. Two names that meet only through a link to a file not there yet
-// are not caught.
-bool namesOneFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  struct stat fileA {}, fileB {};
-  if (::stat(a.c_str(), &fileA) == 0 && ::stat(b.c_str(), &fileB) == 0) return sameFile(fileA, fileB);
-  const auto split = [](const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return std::pair<std::string, std::string>(".", path);
-    return std::pair(path.substr(0, slash + 1), path.substr(slash + 1));
-  };
-  const auto [folderA, nameA] = split(a);
-  const auto [folderB, nameB] = split(b);
-  struct stat dirA {}, dirB {};
-  return nameA == nameB && ::stat(folderA.c_str(), &dirA) == 0 && ::stat(folderB.c_str(), &dirB) == 0 &&
-         sameFile(dirA, dirB);
 }
 
 }  // namespace

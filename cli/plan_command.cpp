@@ -27,6 +27,7 @@ void addPlanCommand(CLI::App& app, int& status) {
         if (!seedOption) return fail(exitBadInput, badSeed(*options->seed));
       }
       const study::Design design = study::loadDesign(options->design);
+      if (const auto clash = fileClash({design.file, design.conditionsFile}, {})) return fail(exitBadInput, *clash);
       const char* source = seedOption ? "from --seed" : design.seed ? "from the design" : "drawn afresh";
       const std::uint64_t seed = seedOption ? *seedOption : design.seed ? *design.seed : study::freshSeed();
       const std::vector<study::Trial> trials = study::makePlan(design, seed);

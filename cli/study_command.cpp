@@ -6,6 +6,7 @@
 
 #include "errors.h"
 #include "input_error.h"
+#include "same_file.h"
 
 namespace yabane::cli {
 
@@ -30,13 +31,30 @@ std::string badSeed(const std::string& text) {
   return "--seed: '" + text + "' is not a whole number from 0 to 18446744073709551615";
 }
 
+std::optional<std::string> fileClash(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    for (const std::string& input : inputs) {
+      if (namesOneFile(outputs[o], input))
+        return "the output '" + outputs[o] + "' is the input '" + input + "': it would be overwritten";
+    }
+    for (std::size_t other = 0; other < o; ++other) {
+      if (namesOneFile(outputs[o], outputs[other]))
+        return "the outputs '" + outputs[other] + "' and '" + outputs[o] + "' are one file";
+    }
+  }
+  for (const std::string& input : inputs) {
+    if (isStandardOutput(input)) return "standard output goes to the input '" + input + "'";
+  }
+  return std::nullopt;
+}
+
 int runCommand(const std::function<int()>& work) {
   try {
     return work();
   } catch (const study::InputError& e) {
     return fail(exitBadInput, e.what());
   } catch (const Exception& e) {
-    return fail(exitFailed, reportText(e.message()));
+    return fail(exitFailed, fileFailureText(e));
   } catch (const std::system_error& e) {
     return fail(exitFailed, e.what());
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace yabane::cli {
 
@@ -21,9 +22,14 @@ void addSummaryCommand(CLI::App& app, int& status);
 
 // Runs a subcommand's work and returns its exit status: the work's own, or
 // after a message on stderr, exitBadInput for an InputError and exitFailed
-// for a file that could not be written (yabane::Exception) or another
-// system error.
+// for a file that could not be written (yabane::Exception, named with the
+// system's reason) or another system error.
 int runCommand(const std::function<int()>& work);
+
+// Why a command may not run with these files, or nothing: an output that is
+// one of its inputs (standard output too) or another of its outputs, by
+// namesOneFile. Checked before anything is written; the message names both.
+std::optional<std::string> fileClash(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
 
 // Writes "yabane-study: <message>" on stderr and returns the status.
 int fail(int status, const std::string& message);

@@ -15,6 +15,7 @@
 #include "plot_file.h"
 #include "read_file.h"
 #include "safe_file.h"
+#include "system_file.h"
 #include "study_command.h"
 #include "summary.h"
 
@@ -60,6 +61,13 @@ int summarise(const Options& options) {
   const auto format = plot::plotFormatOf(options.plot);
   if (!options.plot.empty() && !format)
     return fail(exitBadInput, "--plot: '" + options.plot + "' does not end in .svg, .png or .pdf");
+
+  std::vector<std::string> outputs;
+  for (const std::string* output : {&options.out, &options.plot}) {
+    if (!output->empty()) outputs.push_back(*output);
+  }
+  if (const auto clash = fileClash(options.data, outputs)) return fail(exitBadInput, *clash);
+  for (const std::string& output : outputs) removeStaleTemporaries(folderOf(output), {output.substr(folderOf(output).size())});
 
   const std::vector<study::DataRow> rows = readAll(options.data);
   study::Summary summary;

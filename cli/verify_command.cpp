@@ -14,6 +14,7 @@ void addVerifyCommand(CLI::App& app, int& status) {
   command->add_option("FILE", *file, "manifest.csv of an export, or a session's data file")->required();
   command->callback([file, &status] {
     status = runCommand([&] {
+      if (const auto clash = fileClash({*file}, {})) return fail(exitBadInput, *clash);
       const study::Verification result = study::verifyFile(*file);
       std::string text;
       for (const std::string& line : result.differences) text += line + "\n";

@@ -11,4 +11,10 @@ std::string reportText(std::string_view message) {
   return text;
 }
 
+std::string fileFailureText(const Exception& failure) {
+  const auto* file = dynamic_cast<const FileError*>(&failure);
+  if (!file || file->path().empty() || file->detail().empty()) return reportText(failure.message());
+  return file->path() + ": " + file->detail();
+}
+
 }  // namespace yabane

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace yabane {
 
@@ -30,16 +31,36 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
-// A file that cannot be created or opened for writing.
-class EFCreateError : public Exception {
+// A failure on a file. message() is the text the window shows; a program
+// that names the file shows fileFailureText() instead, built from path(),
+// the file as named, and detail(), what failed and the system's words for
+// why, as "cannot be written: No space left on device" (each empty where
+// not known).
+class FileError : public Exception {
  public:
-  using Exception::Exception;
+  explicit FileError(const std::string& message, std::string path = {}, std::string detail = {})
+      : Exception(message),
+        path_(std::make_shared<const std::string>(std::move(path))),
+        detail_(std::make_shared<const std::string>(std::move(detail))) {}
+
+  const std::string& path() const noexcept { return *path_; }
+  const std::string& detail() const noexcept { return *detail_; }
+
+ private:
+  std::shared_ptr<const std::string> path_, detail_;
 };
 
-// A write to a file that fell short.
-class EWriteError : public Exception {
+// A file that cannot be created or opened for writing.
+class EFCreateError : public FileError {
  public:
-  using Exception::Exception;
+  using FileError::FileError;
+};
+
+// A write to a file that fell short, or a file that was written but whose
+// name could not be made durable.
+class EWriteError : public FileError {
+ public:
+  using FileError::FileError;
 };
 
 // The text a failure report shows: the message with a full stop added unless
@@ -47,5 +68,10 @@ class EWriteError : public Exception {
 // full stop, blank, apostrophe, parenthesis, comma, hyphen...). A message that
 // ends in a multi-byte character (a Japanese one) always gets the full stop.
 std::string reportText(std::string_view message);
+
+// What a program other than the window says of a failure: for a FileError
+// that knows its file and what failed, "<path>: <detail>"; for any other
+// failure, reportText() of its message.
+std::string fileFailureText(const Exception& failure);
 
 }  // namespace yabane

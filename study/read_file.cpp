@@ -7,35 +7,53 @@
 #include <cerrno>
 #include <system_error>
 
-namespace yabane::study {
+#include "input_error.h"
 
-std::string readWholeFile(const std::string& path, std::size_t limit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), path);
-  std::string bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    throw std::system_error(EISDIR, std::generic_category(), path);
+namespace yabane::study {
+namespace {
+
+[[noreturn]] void fail(int error, const std::string& what) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+// Closes the descriptor on every way out, unless it is standard input.
+struct Input {
+  int fd;
+  ~Input() {
+    if (fd > STDIN_FILENO) ::close(fd);
   }
+};
+
+std::string readAll(int fd, const std::string& path, std::size_t limit) {
+  std::string bytes;
   char buffer[65536];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
+    if (n == 0) return bytes;
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category(), path);
+      fail(errno, path);
     }
-    if (static_cast<std::size_t>(n) > limit - bytes.size()) {
-      ::close(fd);
-      throw std::system_error(EFBIG, std::generic_category(), path);
-    }
+    if (static_cast<std::size_t>(n) > limit - bytes.size()) fail(EFBIG, path);
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
-  return bytes;
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path, std::size_t limit) {
+  if (path == standardInput) return readAll(STDIN_FILENO, path, limit);
+  // Without waiting: a FIFO opens at once, and is then refused below.
+  const Input input{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+  if (input.fd < 0) fail(errno, path);
+  struct stat info {};
+  if (::fstat(input.fd, &info) != 0) fail(errno, path);
+  if (S_ISDIR(info.st_mode)) fail(EISDIR, path);
+  if (!S_ISREG(info.st_mode))
+    throw InputError(path, 0, "", "not a regular file: a FIFO or a device is read only as standard input, '-'");
+  const int flags = ::fcntl(input.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(input.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno, path);
+  return readAll(input.fd, path, limit);
 }
 
 }  // namespace yabane::study

@@ -11,9 +11,15 @@ namespace yabane::study {
 // path that names an endless source such as /dev/zero stops there.
 inline constexpr std::size_t maxInputBytes = std::size_t{256} << 20;
 
-// The file's bytes. Throws std::system_error (with the reason the system
-// gives) when the file cannot be opened or read, or is a folder, and with
-// EFBIG ("File too large") when it holds more than `limit` bytes.
+// The name that stands for standard input.
+inline constexpr const char* standardInput = "-";
+
+// The bytes of the regular file at the path, or of standard input for "-".
+// Throws std::system_error (with the reason the system gives) when the file
+// cannot be opened or read, with EISDIR for a folder and with EFBIG ("File
+// too large") when it holds more than `limit` bytes; throws InputError for
+// anything else that is not a regular file, such as a FIFO, which would
+// wait for a writer, or a device.
 std::string readWholeFile(const std::string& path, std::size_t limit = maxInputBytes);
 
 }  // namespace yabane::study

@@ -1,9 +1,16 @@
 #include "stimulus_set.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <set>
+#include <system_error>
 
 #include "bmp.h"
+#include "file_lock.h"
 #include "file_name.h"
+#include "input_error.h"
 #include "parallel.h"
 #include "rendering.h"
 #include "safe_file.h"
@@ -54,19 +61,39 @@ std::vector<std::uint8_t> testImageFile(const Parameters& parameters) {
   return encodeBmp(image.canvas());
 }
 
+std::vector<std::string> exportFiles(const Design& design, const std::string& folder) {
+  const std::filesystem::path dir(folder);
+  std::vector<std::string> paths;
+  for (const Condition& c : design.conditions) paths.push_back((dir / rowOf(design, c).file).string());
+  paths.push_back((dir / manifestName).string());
+  return paths;
+}
+
 std::vector<ManifestRow> exportStimulusSet(const Design& design, const std::string& folder, unsigned threads) {
   std::vector<ManifestRow> rows;
   for (const Condition& c : design.conditions) rows.push_back(rowOf(design, c));
-  const std::filesystem::path dir(folder);
-  std::filesystem::create_directories(dir);
+  const std::vector<std::string> paths = exportFiles(design, folder);
+  for (const std::string& path : paths) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+      throw InputError(path, 0, "", "is a symbolic link: an export writes no file through a link (remove it)");
+  }
+  std::filesystem::create_directories(folder);
+  const std::optional<FileLock> lock = FileLock::tryLock(folder);
+  if (!lock)
+    throw std::system_error(EBUSY, std::generic_category(), folder + ": another export is writing into this folder");
+  std::set<std::string> names{std::string(manifestName)};
+  for (const ManifestRow& row : rows) names.insert(row.file);
+  removeStaleTemporaries(folder, names);
+
   forEachInParallel(rows.size(), threads == 0 ? 4 * everyCore() : threads, [&](std::size_t i) {
     const std::vector<std::uint8_t> bytes = testImageFile(rows[i].parameters);
     rows[i].sha256 = sha256Hex(bytes);
-    saveFile((dir / rows[i].file).string(), bytes);
+    saveFile(paths[i], bytes, Links::Replace);
   });
   const std::string manifest = formatManifest(rows);
-  saveFile((dir / manifestName).string(),
-           std::span(reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size()));
+  saveFile(paths.back(), std::span(reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size()),
+           Links::Replace);
   return rows;
 }
 

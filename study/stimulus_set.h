@@ -32,15 +32,25 @@ struct ManifestRow {
 // The test image's BMP file bytes for the parameters.
 std::vector<std::uint8_t> testImageFile(const Parameters& parameters);
 
+// The paths that exportStimulusSet writes: "<label>.bmp" in the folder for
+// each condition, in the design's order, then the manifest's.
+std::vector<std::string> exportFiles(const Design& design, const std::string& folder);
+
 // Writes the design's stimulus set into the folder, made if missing, the
 // conditions spread over `threads` threads (0: four per core, since each
 // file's fsync waits on the disk while the cores could draw), and returns the
 // manifest's rows in the design's order. Each file, manifest.csv last, is
 // written through a temporary beside it and renamed into place when
 // complete, so a failure or a kill never leaves a half file under a final
-// name nor destroys an older file of that name. Throws EFCreateError or
-// EWriteError (from saveFile) or std::filesystem::filesystem_error when a
-// file or the folder cannot be written.
+// name nor destroys an older file of that name; temporaries that an earlier,
+// killed export left are removed first. Writes stay in the folder: a
+// symbolic link under one of the export's names is refused before anything
+// is written (InputError), and one put there later is replaced, never
+// followed. The folder is locked while the export writes, so a second export
+// into it at the same time is refused (std::system_error, EBUSY). Throws
+// EFCreateError or EWriteError (from saveFile) or
+// std::filesystem::filesystem_error when a file or the folder cannot be
+// written.
 std::vector<ManifestRow> exportStimulusSet(const Design& design, const std::string& folder, unsigned threads = 0);
 
 // A manifest's text; the optional columns are those the first row has.

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +21,20 @@
 #include "child_process.h"
 #include "errors.h"
 #include "temp_dir.h"
+
+// The system's fsync for the whole test program, unless a test asks it to
+// fail on folders: the seam through which a folder that cannot be synced
+// is shown.
+static std::atomic<bool> failFolderSync = false;
+
+extern "C" int fsync(int fd) {
+  struct stat info {};
+  if (failFolderSync && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace yabane {
 namespace {
@@ -320,11 +337,20 @@ TEST_F(SafeFile, AFullFileSystemLeavesTheTargetAsItWas) {
       const std::string message = c.createError
                                       ? messageOf<EFCreateError>([&] { saveFile(path, newBytes); })
                                       : messageOf<EWriteError>([&] { saveFile(path, newBytes); });
+      std::string named;
+      try {
+        saveFile(path, newBytes);
+      } catch (const Exception& e) {
+        named = fileFailureText(e);
+      }
+      const std::string reason = c.createError ? "cannot be created: No space left on device"
+                                               : "cannot be written: No space left on device";
       std::set<std::string> left;
       for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename());
       const std::set<std::string> expected =
           c.existing ? std::set<std::string>{"stimulus.bmp"} : std::set<std::string>{};
       const bool ok = check(message == (c.createError ? cannotCreate(path) : writeError), message) &&
+                      check(named == path + ": " + reason, named) &&
                       check(left == expected, "entries left") &&
                       check(!c.existing || readFile(path) == old, "old bytes");
       return ok ? 0 : 1;
@@ -440,6 +466,121 @@ TEST_F(SafeFile, AKillAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   EXPECT_GE(oldKept, 10);
   EXPECT_GE(newWhole, 10);
   EXPECT_GE(temporariesLeft, 10) << "too few kills fell inside the writing";
+}
+
+// A program other than the window names the file and the system's reason;
+// the window's own text stays as it was.
+TEST_F(SafeFile, FailuresNameTheFileAndTheSystemsReason) {
+  struct Case {
+    const char* label;
+    std::string path;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {"a missing folder", dir / "missing/stimulus.bmp", "cannot be created: No such file or directory"},
+      {"a folder", dir.path().string(), "cannot be created: Is a directory"},
+      {"a final slash", dir / "stimulus.bmp/", "cannot be created: Is a directory"},
+      {"no name", "", "cannot be created: No such file or directory"},
+      {"below a file", target + "/x.bmp", "cannot be created: Not a directory"},
+  };
+  writeFile(target, oldBytes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    try {
+      saveFile(c.path, newBytes);
+      ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.message(), cannotCreate(c.path));
+      EXPECT_EQ(fileFailureText(e), c.path.empty() ? reportText(e.message()) : c.path + ": " + c.detail);
+    }
+  }
+  EXPECT_TRUE(readFile(target) == oldBytes);
+}
+
+// With Links::Replace a link at the path is replaced by the new file: the
+// file it names, wherever it is, is never written, nor made.
+TEST_F(SafeFile, ReplacedLinksAreNeverWrittenThrough) {
+  struct Case {
+    const char* label;
+    std::string linkText;
+    bool existing;
+  };
+  const std::string outside = dir / "outside/victim.bmp";
+  const Case cases[] = {
+      {"to a file", outside, true},
+      {"to nothing yet", dir / "outside/new.bmp", false},
+      {"relative", "../outside/victim.bmp", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(dir.path());
+    fs::create_directories(dir / "out");
+    fs::create_directories(dir / "outside");
+    writeFile(outside, oldBytes);
+    const std::string link = dir / "out/a.bmp";
+    fs::create_symlink(c.linkText, link);
+
+    saveFile(link, newBytes, Links::Replace);
+
+    EXPECT_TRUE(S_ISREG(statOf(link).st_mode));
+    EXPECT_TRUE(readFile(link) == newBytes);
+    EXPECT_TRUE(readFile(outside) == oldBytes);
+    EXPECT_FALSE(fs::exists(dir / "outside/new.bmp"));
+    EXPECT_EQ(TempDir::entriesOf(dir / "out"), std::set<std::string>{"a.bmp"});
+  }
+}
+
+// The rename is the save; if the folder cannot then be synced, the new file
+// is there but its name may not outlive a power cut, and the save says so.
+TEST_F(SafeFile, AFolderThatCannotBeSyncedIsAFailureWithTheNewFileInPlace) {
+  writeFile(target, oldBytes);
+  failFolderSync = true;
+  std::string named, message;
+  try {
+    saveFile(target, newBytes);
+  } catch (const EWriteError& e) {
+    named = fileFailureText(e);
+    message = e.message();
+  }
+  failFolderSync = false;
+  EXPECT_EQ(message, writeError);
+  EXPECT_EQ(named, target +
+                       ": written, but its folder could not be synced to the disk (Input/output error): the new "
+                       "file is in place but may not survive a power cut");
+  EXPECT_TRUE(readFile(target) == newBytes);
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"stimulus.bmp"});
+}
+
+// What killed saves left is cleared; nothing else is: another save's newer
+// temporary, names that are not a temporary's of the given files, links
+// (not followed) and folders.
+TEST_F(SafeFile, StaleTemporariesOfKilledSavesAreRemoved) {
+  const std::string outside = dir / "outside.txt";
+  writeFile(outside, oldBytes);
+  const auto make = [&](const std::string& name, bool old) {
+    writeFile(dir / name, oldBytes);
+    if (!old) return;
+    const struct timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};  // in 2001
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  };
+  make("stimulus.bmp", true);
+  make(".stimulus.bmp.AbC123", true);      // a killed save's
+  make(".yabane-Zz9Zz9", true);            // a killed save of a long name
+  make(".stimulus.bmp.QQQ111", false);     // a save running now
+  make(".stimulus.bmp.AbC12", true);       // too short a suffix
+  make(".stimulus.bmp.Ab-123", true);      // not a suffix's letters
+  make(".manifest.csv.AbC123", true);      // another file's
+  make("stimulus.bmp.AbC123", true);       // no leading dot
+  fs::create_symlink(outside, dir / ".stimulus.bmp.LnK123");
+  fs::create_directory(dir / ".stimulus.bmp.DiR123");
+
+  EXPECT_EQ(removeStaleTemporaries(dir.path().string(), {"stimulus.bmp"}), 2u);
+
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"stimulus.bmp", ".stimulus.bmp.QQQ111", ".stimulus.bmp.AbC12",
+                                                  ".stimulus.bmp.Ab-123", ".manifest.csv.AbC123",
+                                                  "stimulus.bmp.AbC123", ".stimulus.bmp.LnK123",
+                                                  ".stimulus.bmp.DiR123", "outside.txt"}));
+  EXPECT_TRUE(readFile(outside) == oldBytes);
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
 #include <system_error>
 
+#include "input_error.h"
 #include "temp_dir.h"
 
 namespace yabane::study {
@@ -48,8 +53,32 @@ TEST(ReadWholeFile, ReadsUpToTheLimitAndRefusesMore) {
   EXPECT_EQ(readError(dir / "f", limit), EFBIG);
 }
 
+// Standard input, given as "-", may be anything, an endless source too.
 TEST(ReadWholeFile, AnEndlessSourceStopsAtTheLimit) {
-  EXPECT_EQ(readError("/dev/zero", 1 << 20), EFBIG);
+  const int saved = ::dup(STDIN_FILENO);
+  const int zero = ::open("/dev/zero", O_RDONLY);
+  ASSERT_GE(zero, 0);
+  ASSERT_EQ(::dup2(zero, STDIN_FILENO), STDIN_FILENO);
+  EXPECT_EQ(readError(standardInput, 1 << 20), EFBIG);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  ::close(zero);
+}
+
+// A FIFO would wait for a writer and a device may never end: named as a
+// file, either is refused at once, with the way to read it.
+TEST(ReadWholeFile, AFifoOrADeviceIsRefusedUnlessItIsStandardInput) {
+  const TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const std::string& path : {dir / "fifo", std::string("/dev/zero"), std::string("/dev/null")}) {
+    try {
+      readWholeFile(path);
+      ADD_FAILURE() << path << " was read";
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                path + ": not a regular file: a FIFO or a device is read only as standard input, '-'");
+    }
+  }
 }
 
 TEST(ReadWholeFile, TheSystemsReasonWhenThereIsNoFileToRead) {

@@ -1,6 +1,9 @@
 // Runs the built yabane-study as a script would.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +11,7 @@
 
 #include "child_process.h"
 #include "design.h"
+#include "file_lock.h"
 #include "extended.h"
 #include "plan.h"
 #include "program.h"
@@ -178,7 +182,9 @@ TEST_F(StudyCli, InterruptedExportLeavesTheOldFilesAndNoPartialOne) {
   });
   EXPECT_TRUE(end.exited(1)) << end.describe();
   const auto err = readFile(errPath);
-  EXPECT_EQ(std::string(err.begin(), err.end()), "yabane-study: ストリームへの書き込みエラー.\n");
+  // Whichever image a thread reached first, named with the system's reason.
+  EXPECT_THAT(std::string(err.begin(), err.end()),
+              testing::MatchesRegex("yabane-study: set/[abc]\\.bmp: cannot be written: File too large\n"));
   EXPECT_EQ(TempDir::entriesOf(dir / "set"), before);
   for (const auto& [name, bytes] : old) EXPECT_TRUE(readFile(dir / ("set/" + name)) == bytes) << name;
 }
@@ -189,6 +195,155 @@ TEST_F(StudyCli, VersionIsTheProjects) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "yabane-study " YABANE_PROJECT_VERSION "\n");
   EXPECT_EQ(outcome.err, "");
+}
+
+// Files that a command would write where it reads, or write twice: refused
+// with exit status 2 before anything is written, both names given.
+class OutputClash : public StudyCli {
+ protected:
+  void SetUp() override {
+    StudyCli::SetUp();
+    const auto data = readFile(YABANE_EXAMPLE_DATA "/S01_20261217T101500Z.csv");
+    testing_io::writeFile(dir / "S01.csv", data);
+    std::filesystem::create_symlink("S01.csv", dir / "link.csv");
+    std::filesystem::create_hard_link(dir / "S01.csv", dir / "hard.csv");
+    std::filesystem::create_hard_link(dir / "S01.csv", dir / "plot.svg");
+    write("manifest.csv", "condition\na\n");
+    write("d.json", R"({"conditions": "manifest.csv"})");
+  }
+
+  // Runs the command, standard output going to `stdoutTo` when given
+  // (appended, as a shell's ">>" would), and checks that it was refused and
+  // that every file in the folder is as it was.
+  void expectRefused(const std::vector<std::string>& args, const std::string& err, const std::string& stdoutTo = "") {
+    std::map<std::string, std::vector<std::uint8_t>> before;
+    for (const auto& name : TempDir::entriesOf(dir.path())) before[name] = readFile(dir / name);
+    std::vector<std::string> argv = args;
+    argv.insert(argv.begin(), YABANE_STUDY);
+    const Outcome outcome = testing_io::runProgram(argv, dir.path(), [&] {
+      if (!stdoutTo.empty()) ::dup2(::open(stdoutTo.c_str(), O_WRONLY | O_APPEND), 1);
+    });
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_EQ(outcome.err, err);
+    EXPECT_EQ(TempDir::entriesOf(dir.path()).size(), before.size());
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(readFile(dir / name) == bytes) << name;
+  }
+};
+
+TEST_F(OutputClash, SummaryOutputsThatAreItsInputOrEachOther) {
+  const std::string absolute = dir / "S01.csv";
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"S01.csv", {"--out", "S01.csv"}},
+      {"./S01.csv", {"--out", "./S01.csv"}},
+      {absolute, {"--out", absolute}},
+      {"link.csv", {"--out", "link.csv"}},
+      {"hard.csv", {"--out", "hard.csv"}},
+      {"plot.svg", {"--plot", "plot.svg"}},
+  };
+  for (const auto& [output, options] : cases) {
+    std::vector<std::string> args = {"summary", "S01.csv"};
+    args.insert(args.end(), options.begin(), options.end());
+    SCOPED_TRACE(output);
+    expectRefused(args, "yabane-study: the output '" + output +
+                            "' is the input 'S01.csv': it would be overwritten\n");
+  }
+  expectRefused({"summary", "S01.csv", "--out", "s.svg", "--plot", "./s.svg"},
+                "yabane-study: the outputs 's.svg' and './s.svg' are one file\n");
+}
+
+TEST_F(OutputClash, ExportIntoTheFolderOfItsInputs) {
+  // The conditions file would be replaced by the manifest.
+  expectRefused({"export", "d.json", "--out", "."},
+                "yabane-study: the output './manifest.csv' is the input 'manifest.csv': it would be overwritten\n");
+  expectRefused({"export", "manifest.csv", "--out", "."},
+                "yabane-study: the output './manifest.csv' is the input 'manifest.csv': it would be overwritten\n");
+  // A conditions file under the name of one of the images.
+  write("a.bmp", "condition\na\n");
+  expectRefused({"export", "a.bmp", "--out", "."},
+                "yabane-study: the output './a.bmp' is the input 'a.bmp': it would be overwritten\n");
+}
+
+// A plan or a verification appended to the file it reads.
+TEST_F(OutputClash, StandardOutputIntoAnInput) {
+  expectRefused({"plan", "d.json"}, "yabane-study: standard output goes to the input 'd.json'\n", dir / "d.json");
+  expectRefused({"plan", "manifest.csv"}, "yabane-study: standard output goes to the input 'manifest.csv'\n",
+                dir / "manifest.csv");
+  expectRefused({"verify", "S01.csv"}, "yabane-study: standard output goes to the input 'S01.csv'\n",
+                dir / "hard.csv");
+}
+
+// What an export leaves, or refuses, in a folder that others can write to.
+class ExportFolder : public StudyCli {
+ protected:
+  void SetUp() override {
+    StudyCli::SetUp();
+    write("c.csv", "condition,fin-angle\na,10\nb,20\n");
+    std::filesystem::create_directory(dir / "set");
+  }
+};
+
+// A link under one of the export's names could aim its write anywhere.
+TEST_F(ExportFolder, ALinkUnderAnExportsNameIsRefused) {
+  write("victim.txt", "keep me");
+  std::filesystem::create_symlink("../victim.txt", dir / "set/b.bmp");
+  const Outcome outcome = run({"export", "c.csv", "--out", "set"});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.err, "yabane-study: set/b.bmp: is a symbolic link: an export writes no file through a link "
+                         "(remove it)\n");
+  const auto victim = readFile(dir / "victim.txt");
+  EXPECT_EQ(std::string(victim.begin(), victim.end()), "keep me");
+  EXPECT_EQ(TempDir::entriesOf(dir / "set"), std::set<std::string>{"b.bmp"});
+}
+
+// Temporaries of a killed export are cleared by the next; other files stay.
+TEST_F(ExportFolder, LeftoverTemporariesAreRemovedByTheNextExport) {
+  for (const char* name : {".a.bmp.Xy12Zw", ".manifest.csv.AAAAAA", ".notes.txt.AAAAAA", "keep.txt"}) {
+    write(std::string("set/") + name, "left");
+    const struct timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / ("set/" + std::string(name))).c_str(), times, 0), 0);
+  }
+  ASSERT_EQ(run({"export", "c.csv", "--out", "set"}).status, 0);
+  EXPECT_EQ(TempDir::entriesOf(dir / "set"),
+            (std::set<std::string>{"a.bmp", "b.bmp", "manifest.csv", ".notes.txt.AAAAAA", "keep.txt"}));
+}
+
+// Two exports into one folder would mix their files: the second is refused
+// while the first holds the folder.
+TEST_F(ExportFolder, ASecondExportAtOnceIsRefused) {
+  const std::optional<FileLock> first = FileLock::tryLock(dir / "set");
+  ASSERT_TRUE(first);
+  const Outcome outcome = run({"export", "c.csv", "--out", "set"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "yabane-study: set: another export is writing into this folder: Device or resource busy\n");
+  EXPECT_TRUE(TempDir::entriesOf(dir / "set").empty());
+}
+
+// A FIFO would block the reader for ever; standard input may be anything.
+TEST_F(ExportFolder, AFifoIsReadOnlyAsStandardInput) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.csv").c_str(), 0600), 0);
+  const Outcome refused = run({"plan", "fifo.csv", "--seed", "1"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "yabane-study: fifo.csv: not a regular file: a FIFO or a device is read only as standard input, '-'\n");
+  const Outcome piped = testing_io::runProgram({YABANE_STUDY, "plan", "-", "--seed", "1"}, dir.path(), [&] {
+    ::dup2(::open((dir / "c.csv").c_str(), O_RDONLY), 0);
+  });
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, run({"plan", "c.csv", "--seed", "1"}).out);
+}
+
+// A summary that cannot be written names its file and the reason.
+TEST_F(OutputClash, ASummaryThatCannotBeWrittenNamesItsFile) {
+  const Outcome outcome = testing_io::runProgram(
+      {YABANE_STUDY, "summary", "S01.csv", "--out", "s.csv", "--bootstrap", "0"}, dir.path(), [] {
+        ::dup2(::open("/dev/null", O_WRONLY), 1);
+        const rlimit limit{600, 600};  // room for the messages, not for the table
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      });
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, testing::EndsWith("\nyabane-study: s.csv: cannot be written: File too large\n"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "s.csv"));
 }
 
 }  // namespace
