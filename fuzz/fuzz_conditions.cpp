@@ -2,8 +2,9 @@
 //
 // Oracles: the reader gives conditions or throws InputError, nothing else;
 // an error names the file and a line within the text; accepted conditions
-// are not empty, their labels are unique and safe as file names, their reps
-// within 1..maxReps; and written out again, every column and every cell (in
+// are not empty, their labels are safe as file names, in NFC and name a file
+// each also where case or Unicode normalisation is ignored, their reps within
+// 1..maxReps; and written out again, every column and every cell (in
 // decimal, items by index), they read back the same.
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "file_name.h"
 #include "input_checks.h"
 #include "input_error.h"
+#include "unicode_name.h"
 
 namespace {
 
@@ -39,10 +41,13 @@ std::string written(const std::vector<Condition>& conditions) {
 
 void checkAccepted(const std::vector<Condition>& conditions, const std::string& text) {
   if (conditions.empty()) fail("accepted without conditions:", text);
-  std::set<std::string> labels;
+  std::set<std::string> labels, files;
   for (const Condition& c : conditions) {
     if (!fileNameProblem(c.label).empty()) fail("accepted a label that is no file name:", c.label);
     if (!labels.insert(c.label).second) fail("accepted a label twice:", c.label);
+    if (nfc(c.label) != c.label) fail("accepted a label not in NFC:", c.label);
+    if (!files.insert(sameFileKey(c.label)).second)
+      fail("accepted labels that are one file where case or normalisation is ignored:", c.label);
     if (c.reps && (*c.reps < 1 || *c.reps > maxReps)) fail("accepted reps out of range:", text);
   }
   const std::string again = written(conditions);

@@ -5,9 +5,11 @@
 // Oracles: each gives rows or throws InputError, nothing else; an error
 // names the file, a line within the text and, where it names a column, one
 // of the file's columns; accepted rows written out again (formatDataRow,
-// formatPlan, formatManifest) read back equal; an accepted plan's trials run
-// 1, 2, 3...; an accepted manifest's files are safe file names.
+// formatPlan, formatManifest) read back equal; every size derived from an
+// accepted data row is finite; an accepted plan's trials run 1, 2, 3...; an
+// accepted manifest's files are safe file names.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +44,17 @@ void checkColumn(std::string_view message, const std::vector<std::string>& colum
     fail("the message names a column the file does not have:", message);
 }
 
+bool finite(const std::optional<double>& value) { return !value || std::isfinite(*value); }
+
+// The sizes in mm and degrees that the summary derives from the row.
+void checkDerived(const DataRow& row) {
+  DataRow derived = row;
+  completeDerived(derived);
+  const bool ok = finite(derived.errorPct) && finite(derived.finalLengthMm) && finite(derived.errorDeg) &&
+                  (!derived.pxPerMm || std::isfinite(double(derived.errorPx) / *derived.pxPerMm));
+  if (!ok) fail("accepted a row from which a size derived is not finite:", formatDataRow(row));
+}
+
 void dataFile(const std::string& text) {
   std::vector<DataRow> rows;
   try {
@@ -51,6 +64,7 @@ void dataFile(const std::string& text) {
     checkColumn(e.what(), readCsv(dataHeader())[0].fields);
     return;
   }
+  for (const DataRow& row : rows) checkDerived(row);
   std::string again = dataHeader();
   for (const DataRow& row : rows) again += formatDataRow(row);
   yabane::fuzz::checkReadsBack("the data rows", again,

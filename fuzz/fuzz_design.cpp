@@ -7,10 +7,10 @@
 // Oracles: each reader gives a value or throws InputError, nothing else; an
 // error names the right file (the design, or the conditions file the design
 // resolves) and, for text that is not JSON, a line within the text; accepted
-// settings are within their ranges, the conditions file is resolved against
+// settings are within their ranges (px_per_mm and viewing_distance_mm those
+// of units.h), the conditions file is resolved against
 // the design's folder and its path holds no NUL (which would cut it short),
 // and the settings written out as a design read back the same.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -20,6 +20,7 @@
 #include "design.h"
 #include "input_checks.h"
 #include "input_error.h"
+#include "units.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool sameSettings(const Design& a, const Design& b) {
          a.pxPerMm == b.pxPerMm && a.viewingDistanceMm == b.viewingDistanceMm && a.instructions == b.instructions;
 }
 
-bool positiveNumber(const std::optional<double>& v) { return !v || (std::isfinite(*v) && *v > 0); }
+bool within(const std::optional<double>& v, NumberRange range) { return !v || range.holds(*v); }
 
 void checkAccepted(const Design& d, const std::string& text) {
   if (d.file != kFile || d.designText != text) fail("the design does not keep its file and text:", text);
@@ -68,8 +69,8 @@ void checkAccepted(const Design& d, const std::string& text) {
   if (d.conditionsFile.find('\0') != std::string::npos) fail("accepted a conditions path that the system cuts short:", text);
   const bool inRange = d.reps >= 1 && d.reps <= maxReps && d.startOffsetMin >= 0 &&
                        d.startOffsetMin <= d.startOffsetMax && d.fineStepPx >= 1 && d.coarseStepPx >= 1 &&
-                       d.minViewMs >= 0 && d.breakEvery >= 0 && positiveNumber(d.pxPerMm) &&
-                       positiveNumber(d.viewingDistanceMm);
+                       d.minViewMs >= 0 && d.breakEvery >= 0 && within(d.pxPerMm, pxPerMmRange) &&
+                       within(d.viewingDistanceMm, viewingDistanceMmRange);
   if (!inRange) fail("accepted a setting out of its range:", text);
   // At the root, the path resolves to itself.
   const std::string again = written(d);

@@ -10,6 +10,7 @@
 #include "int_text.h"
 #include "radio_items.h"
 #include "table.h"
+#include "unicode_name.h"
 
 namespace yabane::study {
 namespace {
@@ -28,16 +29,17 @@ std::optional<Role> roleOf(std::string_view name) {
   return std::nullopt;
 }
 
-// A cell that does not convert; the reader adds where it stands.
+// A cell that does not convert, with the window's message (the cell shown as
+// messages show it); the reader adds where it stands.
 std::int32_t convertText(const std::string& cell) {
   const auto value = parseInt(cell);
-  if (!value) throw BadValue{reportText(notAnIntegerMessage(cell))};
+  if (!value) throw BadValue{reportText(notAnIntegerMessage(shownText(cell)))};
   return *value;
 }
 
 std::int32_t convertItem(std::span<const std::string_view> items, const std::string& cell) {
   if (const auto index = radioItem(items, cell)) return *index;
-  throw BadValue{"'" + cell + "' is none of " + radioItemChoices(items)};
+  throw BadValue{quotedText(cell) + " is none of " + radioItemChoices(items)};
 }
 
 std::int32_t convertParameter(Parameter p, const std::string& cell) {
@@ -49,15 +51,39 @@ std::int32_t convertParameter(Parameter p, const std::string& cell) {
 std::int32_t convertReps(const std::string& cell) {
   const std::int32_t reps = convertText(cell);
   if (reps < 1 || reps > maxReps)
-    throw BadValue{"'" + cell + "' is not a number of repetitions from 1 to " + std::to_string(maxReps)};
+    throw BadValue{quotedText(cell) + " is not a number of repetitions from 1 to " + std::to_string(maxReps)};
   return reps;
 }
 
+// The label in NFC, safe as a file name as it stands and as it is kept.
 std::string convertLabel(const std::string& cell) {
   if (cell.empty()) throw BadValue{"a condition needs a label"};
-  if (const std::string problem = fileNameProblem(cell); !problem.empty())
-    throw BadValue{"'" + cell + "' cannot be a file name: " + problem};
-  return cell;
+  std::string problem = fileNameProblem(cell);
+  const std::string label = problem.empty() ? nfc(cell) : cell;
+  if (problem.empty()) problem = fileNameProblem(label);  // composing may lengthen it
+  if (!problem.empty()) throw BadValue{quotedText(cell) + " cannot be a file name: " + problem};
+  return label;
+}
+
+// A label and the line it is on.
+struct LabelAt {
+  std::string label;
+  std::size_t line;
+};
+
+// Throws unless the label names a file of its own, also where a file system
+// ignores case or Unicode normalisation; `seen` holds the labels before it
+// by sameFileKey.
+void checkSameFile(const LabelAt& label, std::map<std::string, LabelAt>& seen, const std::string& fileName) {
+  const auto [before, added] = seen.emplace(sameFileKey(label.label), label);
+  if (added) return;
+  const std::string line = std::to_string(before->second.line);
+  const std::string shown = quotedText(label.label);
+  if (before->second.label == label.label)
+    throw InputError(fileName, label.line, "condition", shown + " is also the label on line " + line);
+  throw InputError(fileName, label.line, "condition",
+                   shown + " names the same file as " + quotedText(before->second.label) + " on line " + line +
+                       " on a file system that ignores case or Unicode normalisation");
 }
 
 std::vector<Role> readHeader(const CsvRecord& header, const std::string& fileName) {
@@ -89,10 +115,11 @@ std::vector<Condition> readConditions(std::string_view text, const std::string& 
   if (records.size() == 1) throw InputError(fileName, records.front().line, "", "no conditions under the header");
 
   std::vector<Condition> conditions;
-  std::map<std::string, std::size_t> labelLines;
+  std::map<std::string, LabelAt> labels;
   for (std::size_t r = 1; r < records.size(); ++r) {
     const CsvRecord& record = records[r];
     checkFieldCount(record, roles.size(), fileName);
+    checkNoNul(record, names, fileName);
     Condition condition;
     for (std::size_t i = 0; i < roles.size(); ++i) {
       const std::string& cell = record.fields[i];
@@ -111,10 +138,7 @@ std::vector<Condition> readConditions(std::string_view text, const std::string& 
         throw InputError(fileName, record.line, names[i], bad.message);
       }
     }
-    const auto [where, added] = labelLines.emplace(condition.label, record.line);
-    if (!added)
-      throw InputError(fileName, record.line, "condition",
-                       "'" + condition.label + "' is also the label on line " + std::to_string(where->second));
+    checkSameFile({condition.label, record.line}, labels, fileName);
     conditions.push_back(std::move(condition));
   }
   return conditions;

@@ -1,9 +1,11 @@
 // A conditions file: CSV with a header row, then one row per condition.
 //
-// Columns: "condition" (the label: required, unique, safe as a file name),
-// optional "reps" (how many trials of the condition a plan holds, 1 to
-// maxReps), and any of the parameters by the renderer's option names
-// ("shaft-length", "fin-angle", "kind", ...). A cell holds the text a person
+// Columns: "condition" (the label: required, safe as a file name, kept in
+// Unicode NFC, and naming a file of its own also where a file system ignores
+// case or normalisation; see unicode_name.h), optional "reps" (how many
+// trials of the condition a plan holds, 1 to maxReps), and any of the
+// parameters by the renderer's option names ("shaft-length", "fin-angle",
+// "kind", ...). A cell holds the text a person
 // types into the window and is converted by the window's rule, failing with
 // the window's message; "kind" and "colour" take what the renderer's options
 // take, an item's name or its index. An empty cell or an absent column takes
@@ -32,8 +34,9 @@ struct Condition {
 // The conditions of a file's text, in file order. Throws InputError naming
 // the file, the line and the column of the first fault: text that is not
 // CSV, a column that is unknown or given twice, a row with another number of
-// fields than the header, a missing, unsafe or duplicate label, a cell that
-// does not convert, or a file without conditions.
+// fields than the header, a cell that holds a NUL byte, a missing or unsafe
+// label, a label that names the same file as one before it, a cell that does
+// not convert, or a file without conditions.
 std::vector<Condition> readConditions(std::string_view text, const std::string& fileName);
 
 // The list of the columns a conditions file may have, for messages and help.

@@ -5,8 +5,10 @@
 //
 // Lengths are pixels unless the column's name says otherwise. The columns
 // that depend on a calibration (px_per_mm) or a viewing distance are empty
-// without one. Numbers that are not whole are written in the shortest form
-// that reads back as the same double.
+// without one; px_per_mm and viewing_distance_mm are within the ranges of
+// units.h, so that every size derived from them is finite. Numbers that are
+// not whole are written in the shortest form that reads back as the same
+// double.
 #pragma once
 
 #include <array>

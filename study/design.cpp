@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include "input_error.h"
+#include "json_text.h"
 #include "read_file.h"
+#include "units.h"
 
 namespace yabane::study {
 namespace {
@@ -36,14 +38,23 @@ std::int32_t whole32(const json& value, const std::string& key, std::int64_t low
   return static_cast<std::int32_t>(whole(value, key, low, std::numeric_limits<std::int32_t>::max()));
 }
 
-double positive(const json& value, const std::string& key) {
+// A size of the screen or the room, within its range (units.h).
+double physical(const json& value, const std::string& key, NumberRange range) {
   if (!value.is_number() || !(value.get<double>() > 0)) throw BadKey{key, "must be a number above 0"};
+  if (!range.holds(value.get<double>())) throw BadKey{key, value.dump() + " is not " + rangeText(range)};
   return value.get<double>();
 }
 
 std::string text(const json& value, const std::string& key) {
   if (!value.is_string()) throw BadKey{key, "must be a text in double quotes"};
   return value.get<std::string>();
+}
+
+// A text that is handed on whole.
+std::string wholeText(const json& value, const std::string& key) {
+  std::string t = text(value, key);
+  if (t.find('\0') != std::string::npos) throw BadKey{key, std::string(nulInText)};
+  return t;
 }
 
 template <typename Enum>
@@ -103,10 +114,12 @@ const std::map<std::string, KeyReader>& keyReaders() {
       {"coarse_step_px", [](const json& v, Design& d) { d.coarseStepPx = whole32(v, "coarse_step_px", 1); }},
       {"min_view_ms", [](const json& v, Design& d) { d.minViewMs = whole32(v, "min_view_ms", 0); }},
       {"break_every", [](const json& v, Design& d) { d.breakEvery = whole32(v, "break_every", 0); }},
-      {"px_per_mm", [](const json& v, Design& d) { d.pxPerMm = positive(v, "px_per_mm"); }},
+      {"px_per_mm", [](const json& v, Design& d) { d.pxPerMm = physical(v, "px_per_mm", pxPerMmRange); }},
       {"viewing_distance_mm",
-       [](const json& v, Design& d) { d.viewingDistanceMm = positive(v, "viewing_distance_mm"); }},
-      {"instructions", [](const json& v, Design& d) { d.instructions = text(v, "instructions"); }},
+       [](const json& v, Design& d) {
+         d.viewingDistanceMm = physical(v, "viewing_distance_mm", viewingDistanceMmRange);
+       }},
+      {"instructions", [](const json& v, Design& d) { d.instructions = wholeText(v, "instructions"); }},
   };
   return readers;
 }
@@ -114,6 +127,7 @@ const std::map<std::string, KeyReader>& keyReaders() {
 // The JSON text as a value; a key given twice in one object is an error, not
 // silently the last one.
 json parseJson(std::string_view text, const std::string& fileName) {
+  checkNoNulByte(text, fileName);
   std::vector<std::set<std::string>> open;
   const json::parser_callback_t noteKeys = [&](int, json::parse_event_t event, json& parsed) {
     if (event == json::parse_event_t::object_start) open.emplace_back();
@@ -125,9 +139,9 @@ json parseJson(std::string_view text, const std::string& fileName) {
   try {
     return json::parse(text, noteKeys);
   } catch (const json::exception& e) {  // a syntax fault, or a number beyond a double's range
-    std::string message = e.what();
-    if (const auto end = message.find("] "); end != std::string::npos) message.erase(0, end + 2);
-    throw InputError(fileName, 0, "", "not JSON: " + message);
+    std::string_view message = e.what();
+    if (const auto end = message.find("] "); end != std::string::npos) message.remove_prefix(end + 2);
+    throw InputError(fileName, 0, "", "not JSON: " + parserMessage(message));
   } catch (const BadKey& bad) {
     throw InputError::atKey(fileName, bad.key, bad.message);
   }

@@ -13,8 +13,12 @@
 //   fine_step_px         1;  coarse_step_px  10 (each 1 or more)
 //   min_view_ms          500 (0 or more)
 //   break_every          0 = never (0 or more)
-//   px_per_mm, viewing_distance_mm   numbers above 0, optional
-//   instructions         text shown before the first trial, optional
+//   px_per_mm            the screen's pixels per mm, 0.01 to 1000, optional
+//   viewing_distance_mm  from the eye to the screen in mm, 1 to 1000000, optional
+//                        (ranges wider than any screen or room, in which
+//                        every size derived from a 32-bit length in pixels
+//                        is a finite number of mm and degrees; units.h)
+//   instructions         text shown before the first trial (no NUL), optional
 // A key not listed, a value of the wrong type or out of its range, or a key
 // given twice is an InputError naming the file and the key's path.
 #pragma once

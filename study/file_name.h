@@ -3,8 +3,9 @@
 // ("<id>_20261217T101500Z_session.json"). Such a name must stand for one file
 // in the folder it is written to, as it stands, on every POSIX file system:
 //  - not empty, and neither "." nor "..";
-//  - no slash, no NUL and no other control character (codes 0-31 and 127),
-//    which would name another folder or garble a listing;
+//  - no slash, no NUL and no other control character (C0, DEL and C1: codes
+//    0-31, 127 and U+0080-U+009F), which would name another folder, cut the
+//    name short or act on the terminal that lists it;
 //  - valid UTF-8 (Japanese and other scripts are fine);
 //  - at most maxNameBytes bytes, which leaves room within a file system's
 //    255-byte limit (NAME_MAX) for the longest ending the programs add to it.

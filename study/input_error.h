@@ -1,10 +1,16 @@
 // Bad input in a study's files: the message names the file, the line and,
 // where one is to blame, the column, so the person can find and mend it.
+// What a message quotes from a file (the file's name, a column, a key, a
+// cell) is shown as shown_text.h has it: never a NUL that would cut the
+// message short, an escape sequence that would act on the terminal, nor a
+// whole cell of megabytes. A message quotes a cell with quotedText().
 #pragma once
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+
+#include "shown_text.h"
 
 namespace yabane::study {
 
@@ -19,7 +25,7 @@ class InputError : public std::runtime_error {
   // "<file>: key '<key>': <message>", for a value in a JSON file; the key is
   // the value's path, as "start_offset_px[1]".
   static InputError atKey(const std::string& file, const std::string& key, const std::string& message) {
-    return InputError(file + ": key '" + key + "': " + message);
+    return InputError(shownText(file, shownPathCharacters) + ": key " + quotedText(key) + ": " + message);
   }
 
  private:
@@ -27,10 +33,10 @@ class InputError : public std::runtime_error {
 
   static std::string format(const std::string& file, std::size_t line, const std::string& column,
                             const std::string& message) {
-    std::string text = file;
+    std::string text = shownText(file, shownPathCharacters);
     if (line != 0) text += ":" + std::to_string(line);
     text += ": ";
-    if (!column.empty()) text += "column '" + column + "': ";
+    if (!column.empty()) text += "column " + quotedText(column) + ": ";
     return text + message;
   }
 };

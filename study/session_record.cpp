@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "input_error.h"
+#include "json_text.h"
+#include "units.h"
 
 namespace yabane::study {
 namespace {
@@ -49,7 +51,9 @@ class Reader {
 
   std::string text(const std::string& key) const {
     if (!at(key).is_string()) fail(key, "must be a text");
-    return at(key).get<std::string>();
+    std::string t = at(key).get<std::string>();
+    if (t.find('\0') != std::string::npos) fail(key, std::string(nulInText));
+    return t;
   }
   // A whole number that Int holds as it stands, not cut short or wrapped.
   template <typename Int>
@@ -70,9 +74,12 @@ class Reader {
     if (!at(key).is_number()) fail(key, "must be a number");
     return at(key).get<double>();
   }
-  std::optional<double> optionalNumber(const std::string& key) const {
+  // Null, or a number within the range.
+  std::optional<double> optionalNumberIn(const std::string& key, NumberRange range) const {
     if (at(key).is_null()) return std::nullopt;
-    return number(key);
+    const double value = number(key);
+    if (!range.holds(value)) fail(key, at(key).dump() + " is not " + rangeText(range));
+    return value;
   }
   bool has(const std::string& key) const { return object_.contains(key); }
 
@@ -157,11 +164,12 @@ std::string formatRecord(const SessionRecord& r) {
 }
 
 SessionRecord readRecord(std::string_view json, const std::string& fileName) {
+  checkNoNulByte(json, fileName);
   Json j;
   try {
     j = Json::parse(json);
   } catch (const Json::exception& e) {  // a syntax fault, or a number beyond a double's range
-    throw InputError(fileName, 0, "", std::string("not JSON: ") + e.what());
+    throw InputError(fileName, 0, "", "not JSON: " + parserMessage(e.what()));
   }
   const Reader r(j, "", fileName);
   if (r.text("program") != "yabane-session") r.fail("program", "is not \"yabane-session\"");
@@ -178,9 +186,9 @@ SessionRecord readRecord(std::string_view json, const std::string& fileName) {
   record.design = readFileCopy(r.object("design"));
   record.conditions = readFileCopy(r.object("conditions"));
   record.trials = r.whole<std::int64_t>("trials");
-  record.pxPerMm = r.optionalNumber("px_per_mm");
+  record.pxPerMm = r.optionalNumberIn("px_per_mm", pxPerMmRange);
   record.pxPerMmSource = readSource(r);
-  record.viewingDistanceMm = r.optionalNumber("viewing_distance_mm");
+  record.viewingDistanceMm = r.optionalNumberIn("viewing_distance_mm", viewingDistanceMmRange);
   const Json& events = r.at("events");
   if (!events.is_array()) r.fail("events", "must be a list");
   for (std::size_t i = 0; i < events.size(); ++i) {

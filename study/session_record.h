@@ -68,7 +68,8 @@ struct SessionRecord {
 std::string formatRecord(const SessionRecord& record);
 
 // The record of a file's text. Throws InputError naming the file and the
-// key that is missing or of the wrong type.
+// key that is missing or of the wrong type, a text that holds "\u0000", or a
+// px_per_mm or viewing_distance_mm outside its range (units.h).
 SessionRecord readRecord(std::string_view json, const std::string& fileName);
 
 }  // namespace yabane::study

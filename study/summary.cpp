@@ -1,6 +1,7 @@
 #include "summary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <tuple>
 
 #include "csv.h"
+#include "shown_text.h"
 #include "text_table.h"
 
 namespace yabane::study {
@@ -18,7 +20,7 @@ namespace {
 using Cell = std::vector<const DataRow*>;
 
 std::string trialName(const DataRow& row) {
-  return "session '" + row.session + "' trial " + std::to_string(row.trial);
+  return "session " + quotedText(row.session) + " trial " + std::to_string(row.trial);
 }
 
 // Every condition, each with the first row that names it, after checking
@@ -28,14 +30,14 @@ std::map<std::string, const DataRow*> conditionsOf(std::span<const DataRow> rows
   std::set<std::pair<std::string, std::int64_t>> trials;
   for (const DataRow& row : rows) {
     if (row.observer == allObservers)
-      throw SummaryError(trialName(row) + ": the observer name '" + std::string(allObservers) +
-                         "' is kept for the rows across observers");
+      throw SummaryError(trialName(row) + ": the observer name " + quotedText(allObservers) +
+                         " is kept for the rows across observers");
     if (!trials.emplace(row.session, row.trial).second)
       throw SummaryError(trialName(row) + " appears twice (the same data file given twice?)");
     const auto [at, added] = first.emplace(row.condition, &row);
     if (!added && at->second->parameters != row.parameters)
-      throw SummaryError(trialName(row) + ": condition '" + row.condition +
-                         "' has other parameters than in " + trialName(*at->second));
+      throw SummaryError(trialName(row) + ": condition " + quotedText(row.condition) +
+                         " has other parameters than in " + trialName(*at->second));
   }
   return first;
 }
@@ -190,6 +192,20 @@ std::vector<std::string> cells(const Summary& summary, const SummaryRow& row,
   };
 }
 
+// Throws unless every number of the row is finite. A data row's numbers are
+// finite, and so are the sizes in mm and degrees derived from them within
+// the ranges of units.h; rows from elsewhere may be out of them.
+void checkFinite(const Summary& summary, const SummaryRow& row) {
+  cells(summary, row, [&](double value, std::string_view column) {
+    if (!std::isfinite(value))
+      throw SummaryError("observer " + quotedText(row.observer) + ", condition " +
+                         quotedText(summary.conditions[row.condition].label) + ": " + std::string(column) +
+                         " is not a finite number; the px_per_mm or viewing_distance_mm of its data rows is out "
+                         "of range");
+    return std::string();
+  });
+}
+
 std::string fixed(double value, std::string_view column) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", column == "ce_deg" ? 3 : 2, value);
@@ -242,6 +258,7 @@ Summary summarise(std::span<const DataRow> rows, const SummaryOptions& options) 
       summary.rows.push_back(across[index]);
     }
   }
+  for (const SummaryRow& row : summary.rows) checkFinite(summary, row);
   return summary;
 }
 
@@ -267,7 +284,9 @@ std::vector<std::vector<std::string>> summaryTable(const Summary& summary) {
 }
 
 std::string summaryText(const Summary& summary) {
-  const auto table = summaryTable(summary);
+  auto table = summaryTable(summary);
+  for (auto& row : table)
+    for (std::string& cell : row) cell = shownText(cell);
   std::array<bool, summaryColumns.size()> right;
   right.fill(true);
   right.front() = right[1] = right.back() = false;  // observer, condition, flags

@@ -106,7 +106,10 @@ struct Summary {
 
 // Rows that cannot be summarised together: an observer named ALL, one
 // condition label with different parameters, or the same trial of a session
-// twice (the same file given twice). The message names the session and trial.
+// twice (the same file given twice); the message names the session and trial.
+// Or rows from which a number of the table would be infinite or NaN (a
+// px_per_mm far outside the data file's range); the message names the row
+// and the column. No such number is ever written.
 class SummaryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -132,8 +135,9 @@ std::string summaryCsv(const Summary& summary);
 // text with numbers to two decimals (ce_deg to three), for a window to show.
 std::vector<std::vector<std::string>> summaryTable(const Summary& summary);
 
-// That table for a terminal: each column as wide as its widest cell on
-// screen, numbers on the right.
+// That table for a terminal: each cell shown as shown_text.h has it (control
+// characters as \xNN, a long label cut), each column as wide as its widest
+// cell on screen, numbers on the right.
 std::string summaryText(const Summary& summary);
 
 // The flags column's text for these counts.

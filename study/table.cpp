@@ -6,7 +6,7 @@ double readNumber(const std::string& text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    throw BadValue{"'" + text + "' is not a number"};
+    throw BadValue{quotedText(text) + " is not a number"};
   return value;
 }
 
@@ -15,9 +15,15 @@ std::optional<double> readOptionalNumber(const std::string& text) {
   return readNumber(text);
 }
 
+std::optional<double> readOptionalNumberIn(const std::string& text, NumberRange range) {
+  const std::optional<double> value = readOptionalNumber(text);
+  if (value && !range.holds(*value)) throw BadValue{quotedText(text) + " is not " + rangeText(range)};
+  return value;
+}
+
 std::string readHash(const std::string& text) {
   const bool hex = text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-  if (!hex) throw BadValue{"'" + text + "' is not a SHA-256 in lower-case hex"};
+  if (!hex) throw BadValue{quotedText(text) + " is not a SHA-256 in lower-case hex"};
   return text;
 }
 
@@ -41,6 +47,31 @@ std::vector<CsvRecord> readRecords(std::string_view text, const std::string& fil
   }
   if (records.empty()) throw InputError(fileName, 1, "", "no header row");
   return records;
+}
+
+namespace {
+
+// The line breaks in the text as the CSV reader counts them: a LF, a CRLF
+// or a lone CR.
+std::size_t lineBreaks(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+void checkNoNul(const CsvRecord& record, std::span<const std::string> names, const std::string& fileName) {
+  std::size_t line = record.line;  // a quoted field may span lines
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    const std::string& field = record.fields[i];
+    if (const std::size_t at = field.find('\0'); at != std::string::npos)
+      throw InputError(fileName, line + lineBreaks(std::string_view(field).substr(0, at)), names[i],
+                       quotedText(field) + " holds a NUL byte");
+    line += lineBreaks(field);
+  }
 }
 
 void checkFieldCount(const CsvRecord& record, std::size_t count, const std::string& fileName) {

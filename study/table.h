@@ -2,7 +2,7 @@
 // data file): each column knows how to write its field of a row and how to
 // read it back, so writing and reading cannot drift apart. Reading is strict:
 // the first field that does not read is an InputError naming the file, the
-// line and the column.
+// line and the column. Every number read is finite; no field holds a NUL.
 #pragma once
 
 #include <charconv>
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "input_error.h"
 #include "parameters.h"
 #include "series.h"
+#include "shown_text.h"
+#include "units.h"
 
 namespace yabane::study {
 
@@ -39,7 +42,7 @@ Int readWhole(const std::string& text) {
   Int value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    throw BadValue{"'" + text + "' is not a whole number in range"};
+    throw BadValue{quotedText(text) + " is not a whole number in range"};
   return value;
 }
 
@@ -47,6 +50,8 @@ Int readWhole(const std::string& text) {
 double readNumber(const std::string& text);
 // Nothing for an empty field, else a finite number.
 std::optional<double> readOptionalNumber(const std::string& text);
+// Nothing for an empty field, else a number within the range.
+std::optional<double> readOptionalNumberIn(const std::string& text, NumberRange range);
 // 64 lower-case hex digits.
 std::string readHash(const std::string& text);
 std::string readNonEmpty(const std::string& text);
@@ -66,6 +71,13 @@ Column<Row> optionalNumberColumn(std::string_view name, std::optional<double> Ro
           [member](Row& r, const std::string& t) { r.*member = readOptionalNumber(t); }};
 }
 
+// A column of sizes in the range, from which sizes derived are finite.
+template <typename Row>
+Column<Row> optionalNumberColumn(std::string_view name, std::optional<double> Row::*member, NumberRange range) {
+  return {name, [member](const Row& r) { return r.*member ? formatNumber(*(r.*member)) : std::string(); },
+          [member, range](Row& r, const std::string& t) { r.*member = readOptionalNumberIn(t, range); }};
+}
+
 template <typename Row>
 Column<Row> textColumn(std::string_view name, std::string Row::*member,
                        std::string (*check)(const std::string&) = readNonEmpty) {
@@ -78,7 +90,7 @@ Column<Row> seriesColumn(std::string_view name, Series Row::*member) {
   return {name, [member](const Row& r) { return std::string(seriesName(r.*member)); },
           [member](Row& r, const std::string& t) {
             const auto series = seriesNamed(t);
-            if (!series) throw BadValue{"'" + t + "' is neither ascending nor descending"};
+            if (!series) throw BadValue{quotedText(t) + " is neither ascending nor descending"};
             r.*member = *series;
           }};
 }
@@ -116,14 +128,22 @@ std::vector<CsvRecord> readRecords(std::string_view text, const std::string& fil
 // Throws InputError when the record has another number of fields.
 void checkFieldCount(const CsvRecord& record, std::size_t count, const std::string& fileName);
 
+// Throws InputError when a field of the record holds a NUL byte, which would
+// cut the text short wherever it is handed on: the message names the line
+// the byte is on and the field's column (names[i]), and quotes the field.
+// The record has no more fields than names.
+void checkNoNul(const CsvRecord& record, std::span<const std::string> names, const std::string& fileName);
+
 // The rows of the records after the header, each read column by column.
 template <typename Row>
 std::vector<Row> readRows(const std::vector<CsvRecord>& records, const std::vector<Column<Row>>& columns,
                           const std::string& fileName) {
+  const std::vector<std::string> names = columnNames(columns);
   std::vector<Row> rows;
   for (std::size_t r = 1; r < records.size(); ++r) {
     const CsvRecord& record = records[r];
     checkFieldCount(record, columns.size(), fileName);
+    checkNoNul(record, names, fileName);
     Row row;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       try {

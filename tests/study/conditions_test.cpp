@@ -31,6 +31,7 @@ TEST_P(ConditionsRead, AsAPersonTypedThem) {
 }
 
 using P = Parameter;
+using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ConditionsRead,
@@ -55,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
              {condition("a", 2), condition("b", 1)}},
         Read{"japanese_labels", "condition,kind\n内向図形,inward\n外向き 45°,outward\n",
              {condition("内向図形"), condition("外向き 45°", {}, [](Parameters& p) { p[P::Kind] = 1; })}},
+        // "e" and a combining acute, and the Angstrom sign: kept as the one
+        // character each stands for, as "é" and "Å" are typed.
+        Read{"labels_kept_in_nfc", "condition\ne\xCC\x81t\xC3\xA9\n\xE2\x84\xAB\n",
+             {condition("\xC3\xA9t\xC3\xA9"), condition("\xC3\x85")}},
+        Read{"labels_apart_after_folding", "condition\na\ná\nss\nßß\n",
+             {condition("a"), condition("á"), condition("ss"), condition("ßß")}},
         Read{"every_parameter_column",
              "condition,shaft-length,shaft-width,frame-grey,interior-grey,frame-thickness,fin-thickness,"
              "fin-grey,fin-length,fin-angle,stack-gap,kind,colour\nall,1,2,3,4,5,6,7,8,9,10,outward,black\n",
@@ -122,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
             "dir/c.csv:2: column 'condition': 'up/down' cannot be a file name: it holds a slash"},
         Bad{"dot_dot_label", "condition\n..\n", "dir/c.csv:2: column 'condition': '..' cannot be a file name: it names a folder"},
         Bad{"control_character", "condition\n\"a\tb\"\n",
-            "dir/c.csv:2: column 'condition': 'a\tb' cannot be a file name: it holds a control character"},
+            "dir/c.csv:2: column 'condition': 'a\\x09b' cannot be a file name: it holds a control character"},
         Bad{"line_break_in_label", "condition\n\"a\nb\"\n",
-            "dir/c.csv:2: column 'condition': 'a\nb' cannot be a file name: it holds a control character"},
+            "dir/c.csv:2: column 'condition': 'a\\x0ab' cannot be a file name: it holds a control character"},
         Bad{"too_long", "condition\n" + std::string(201, 'x') + "\n",
             "dir/c.csv:2: column 'condition': '" + std::string(201, 'x') +
                 "' cannot be a file name: it is longer than 200 bytes"},
@@ -132,6 +139,65 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"open_quote", "condition\n\"a\n", "dir/c.csv:2: a quoted field that is never closed"},
         Bad{"no_rows", "condition,kind\n", "dir/c.csv:1: no conditions under the header"},
         Bad{"empty_file", "", "dir/c.csv:1: no header row"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Labels that are one file on a file system that ignores case (FAT, NTFS,
+// APFS) or Unicode normalisation (APFS, HFS+): both lines are named. Labels
+// the same once in NFC are the same label.
+INSTANTIATE_TEST_SUITE_P(
+    SameFile, ConditionsReject,
+    ::testing::Values(
+        Bad{"case", "condition\nInward\nb\ninward\n",
+            "dir/c.csv:4: column 'condition': 'inward' names the same file as 'Inward' on line 2 on a file "
+            "system that ignores case or Unicode normalisation"},
+        Bad{"sharp_s_folds_to_ss", "condition\nStraße\nSTRASSE\n",
+            "dir/c.csv:3: column 'condition': 'STRASSE' names the same file as 'Straße' on line 2 on a "
+            "file system that ignores case or Unicode normalisation"},
+        Bad{"case_once_composed", "condition\n\xC3\xA5\nA\xCC\x8A\n",
+            "dir/c.csv:3: column 'condition': '\xC3\x85' names the same file as '\xC3\xA5' on line 2 on a file "
+            "system that ignores case or Unicode normalisation"},
+        Bad{"composed_and_decomposed", "condition\n\xC3\xA9\ne\xCC\x81\n",
+            "dir/c.csv:3: column 'condition': '\xC3\xA9' is also the label on line 2"},
+        Bad{"angstrom_sign", "condition\n\xC3\x85\n\xE2\x84\xAB\n",
+            "dir/c.csv:3: column 'condition': '\xC3\x85' is also the label on line 2"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Bytes that would cut a message short or act on the terminal are shown as
+// \xNN; a cell far too long is shown cut, with its length.
+INSTANTIATE_TEST_SUITE_P(
+    HostileText, ConditionsReject,
+    ::testing::Values(
+        Bad{"nul_in_label", "condition\na\0b\n"s,
+            "dir/c.csv:2: column 'condition': 'a\\x00b' holds a NUL byte"},
+        Bad{"nul_on_a_later_line_of_a_cell", "condition,reps\n\"a\nb\0\",1\n"s,
+            "dir/c.csv:3: column 'condition': 'a\\x0ab\\x00' holds a NUL byte"},
+        Bad{"nul_in_a_number", "condition,fin-angle\na,3\0" "0\n"s,
+            "dir/c.csv:2: column 'fin-angle': '3\\x000' holds a NUL byte"},
+        Bad{"escape_sequence_in_label", "condition\n\x1b[31mred\x1b[0m\n",
+            "dir/c.csv:2: column 'condition': '\\x1b[31mred\\x1b[0m' cannot be a file name: it holds a control "
+            "character"},
+        Bad{"c1_control_in_label", "condition\n\xC2\x9B" "31mred\n",
+            "dir/c.csv:2: column 'condition': '\\xc2\\x9b31mred' cannot be a file name: it holds a control "
+            "character"},
+        Bad{"delete_in_label", "condition\nab\x7f\n",
+            "dir/c.csv:2: column 'condition': 'ab\\x7f' cannot be a file name: it holds a control character"},
+        Bad{"invalid_utf8_in_label", "condition\nab\xff\xe5\x9b\n",
+            "dir/c.csv:2: column 'condition': 'ab\\xff\\xe5\\x9b' cannot be a file name: it is not valid UTF-8"},
+        Bad{"escape_in_a_number", "condition,fin-angle\na,\x1b[2J\n",
+            "dir/c.csv:2: column 'fin-angle': '\\x1b[2J' は整数ではありません."},
+        Bad{"escape_in_kind", "condition,kind\na,\x1b[2J\n",
+            "dir/c.csv:2: column 'kind': '\\x1b[2J' is none of inward, outward, stacked, brentano or 0-3"},
+        Bad{"escape_in_reps", "condition,reps\na,\x1b[2J\n",
+            "dir/c.csv:2: column 'reps': '\\x1b[2J' は整数ではありません."},
+        Bad{"escape_in_a_column_name", "condition,\x1b[2J\na,1\n",
+            "dir/c.csv:1: column '\\x1b[2J': unknown column; the columns are " + conditionColumns()},
+        // A few megabytes stand for the hundreds a hostile file may hold.
+        Bad{"cell_of_megabytes", "condition\n" + std::string(3'000'000, 'x') + "\n",
+            "dir/c.csv:2: column 'condition': '" + std::string(256, 'x') +
+                "… (3000000 bytes)' cannot be a file name: it is longer than 200 bytes"},
+        Bad{"column_name_of_megabytes", "condition," + std::string(3'000'000, 'k') + "\na,1\n",
+            "dir/c.csv:1: column '" + std::string(256, 'k') +
+                "… (3000000 bytes)': unknown column; the columns are " + conditionColumns()}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

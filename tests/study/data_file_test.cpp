@@ -107,6 +107,7 @@ TEST(DataFile, DerivedColumns) {
 }
 
 TEST(DataFile, UnreadableInputNamesFileLineAndColumn) {
+  using namespace std::string_literals;
   const std::string good = formatDataRow(sampleRow());
   const auto replaced = [&](const std::string& from, const std::string& to) {
     std::string line = good;
@@ -131,6 +132,25 @@ TEST(DataFile, UnreadableInputNamesFileLineAndColumn) {
       {dataHeader() + "obs1,s\n", "obs.csv:2: 2 fields where the header has 35"},
       {dataHeader() + "\"open\n", "obs.csv:2: a quoted field that is never closed"},
       {dataHeader() + replaced("obs1,", ","), "obs.csv:2: column 'observer': empty"},
+      // Numbers that are not finite, or from which a size in mm would not be.
+      {dataHeader() + replaced(",1.25,", ",inf,"), "obs.csv:2: column 'device_pixel_ratio': 'inf' is not a number"},
+      {dataHeader() + replaced(",570,", ",1e999,"), "obs.csv:2: column 'viewing_distance_mm': '1e999' is not a number"},
+      {dataHeader() + replaced(",3.7795275590551185,", ",1e-320,"),
+       "obs.csv:2: column 'px_per_mm': '1e-320' is not a number from 0.01 to 1000"},
+      {dataHeader() + replaced(",3.7795275590551185,", ",-nan,"),
+       "obs.csv:2: column 'px_per_mm': '-nan' is not a number"},
+      {dataHeader() + replaced(",570,", ",0.5,"),
+       "obs.csv:2: column 'viewing_distance_mm': '0.5' is not a number from 1 to 1000000"},
+      // Bytes that would cut the message short or act on a terminal.
+      {dataHeader() + replaced("内向, 30°", "内向\0, 30°"s),
+       "obs.csv:2: column 'condition': '内向\\x00, 30°' holds a NUL byte"},
+      {dataHeader() + good + replaced("obs1,", "\"o\r\nb\0s\","s),
+       "obs.csv:4: column 'observer': 'o\\x0d\\x0ab\\x00s' holds a NUL byte"},
+      {dataHeader() + replaced(",1.25,", ",\x1b]0;owned\x07,"),
+       "obs.csv:2: column 'device_pixel_ratio': '\\x1b]0;owned\\x07' is not a number"},
+      {dataHeader() + replaced(",141,", "," + std::string(3'000'000, '9') + ","),
+       "obs.csv:2: column 'final_length': '" + std::string(256, '9') +
+           "… (3000000 bytes)' is not a whole number in range"},
   };
   for (const Case& c : cases) {
     try {

@@ -89,6 +89,68 @@ TEST(Design, FaultsNameTheFileAndTheKey) {
   }
 }
 
+// Every size in mm and degrees derived from a 32-bit length in pixels must be
+// a finite number: a screen's px_per_mm and a viewing distance are taken in
+// a plausible physical range, the ends included.
+TEST(Design, CalibrationWithinItsRange) {
+  const std::pair<std::string, std::string> faults[] = {
+      {R"("px_per_mm": 1e-320)", "d.json: key 'px_per_mm': 1e-320 is not a number from 0.01 to 1000"},
+      {R"("px_per_mm": 0.0099)", "d.json: key 'px_per_mm': 0.0099 is not a number from 0.01 to 1000"},
+      {R"("px_per_mm": 1000.5)", "d.json: key 'px_per_mm': 1000.5 is not a number from 0.01 to 1000"},
+      {R"("px_per_mm": 1.7e308)", "d.json: key 'px_per_mm': 1.7e+308 is not a number from 0.01 to 1000"},
+      {R"("viewing_distance_mm": 5e-324)",
+       "d.json: key 'viewing_distance_mm': 5e-324 is not a number from 1 to 1000000"},
+      {R"("viewing_distance_mm": 1e300)",
+       "d.json: key 'viewing_distance_mm': 1e+300 is not a number from 1 to 1000000"},
+      {R"("px_per_mm": -1e999)", "d.json: not JSON: number overflow parsing '-1e999'"},
+  };
+  for (const auto& [setting, message] : faults) {
+    expectInputError([&] { readDesignSettings(R"({"conditions": "c.csv", )" + setting + "}", "d.json"); }, message);
+  }
+  const Design low = readDesignSettings(
+      R"({"conditions": "c.csv", "px_per_mm": 0.01, "viewing_distance_mm": 1})", "d.json");
+  EXPECT_EQ(low.pxPerMm, 0.01);
+  EXPECT_EQ(low.viewingDistanceMm, 1);
+  const Design high = readDesignSettings(
+      R"({"conditions": "c.csv", "px_per_mm": 1000, "viewing_distance_mm": 1000000})", "d.json");
+  EXPECT_EQ(high.pxPerMm, 1000);
+  EXPECT_EQ(high.viewingDistanceMm, 1000000);
+}
+
+// A NUL cuts a text short wherever it is handed on; control characters in
+// what a message quotes are shown as \xNN, and a long text is cut.
+TEST(Design, HostileText) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"conditions": "c.csv", "instructions": "Press\u0000 space"})",
+       "d.json: key 'instructions': a text cannot hold the character \\u0000"},
+      {"{\"conditions\": \"c.csv\",\n \"instructions\": \"a\0b\"}"s,
+       "d.json: not JSON: a NUL byte at line 2, column 20"},
+      {"\0{}"s, "d.json: not JSON: a NUL byte at line 1, column 1"},
+      {R"({"conditions": "c.csv", "\u001b[2J": 1})", "d.json: key '\\x1b[2J': unknown key; the keys are "},
+      {R"({"conditions": "c.csv", "\u009b2J": 1, "\u009b2J": 2})", "d.json: key '\\xc2\\x9b2J': given twice"},
+      {R"({"conditions": "c.csv", ")" + std::string(3'000'000, 'k') + R"(": 1})",
+       "d.json: key '" + std::string(256, 'k') + "… (3000000 bytes)': unknown key; the keys are "},
+  };
+  for (const auto& [json, message] : cases) {
+    expectInputError([&] { readDesignSettings(json, "d.json"); }, message);
+  }
+}
+
+// The parser's message quotes what it last read: a text of megabytes is cut.
+TEST(Design, ParseErrorInALongTextIsCut) {
+  const std::string json = R"({"conditions": "c.csv", "instructions": ")" + std::string(3'000'000, 'x') + "\t\"}";
+  try {
+    readDesignSettings(json, "d.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const InputError& e) {
+    const std::string message = e.what();
+    EXPECT_TRUE(message.starts_with("d.json: not JSON: parse error at line 1, column 3000042")) << message;
+    EXPECT_LT(message.size(), 1000u);
+    EXPECT_NE(message.find("… (3000009 bytes)"), std::string::npos) << message;
+  }
+}
+
 TEST(Design, LoadsConditionsBesideTheDesignOrAlone) {
   const testing_io::TempDir dir;
   std::filesystem::create_directory(dir.path() / "study");

@@ -9,7 +9,8 @@ namespace {
 
 TEST(FileName, SafeNames) {
   for (const std::string& name : std::vector<std::string>{"a", "inward-30", "内向図形 30°", ".hidden", "a..b", "x y", "α",
-                                 std::string(200, 'x'), "\xF0\x9F\x98\x80" /* U+1F600 */}) {
+                                 std::string(200, 'x'), "\xF0\x9F\x98\x80" /* U+1F600 */,
+                                 "\xC2\xA0" /* U+00A0, just after C1 */, "a\\b"}) {
     EXPECT_EQ(fileNameProblem(name), "") << name;
   }
   // 66 three-byte characters: 198 bytes fit, a 67th does not.
@@ -30,6 +31,9 @@ TEST(FileName, UnsafeNames) {
       {"a\x1f", "it holds a control character"},
       {"a\x7f", "it holds a control character"},
       {"a\r", "it holds a control character"},
+      {"\xC2\x80", "it holds a control character"},             // C1: U+0080
+      {"a\xC2\x9B" "31m", "it holds a control character"},      // the C1 CSI, an escape sequence
+      {"\xC2\x9F", "it holds a control character"},             // U+009F
       {"\xff", "it is not valid UTF-8"},
       {"\xe5\x9b", "it is not valid UTF-8"},              // cut short
       {"\xc0\xaf", "it is not valid UTF-8"},              // overlong "/"

@@ -72,5 +72,32 @@ TEST(SessionRecord, FaultsNameTheFileAndTheKey) {
   expectInputError([] { readRecord("{", "s.json"); }, "s.json: not JSON: ");
 }
 
+// A calibration or a distance from which a size in mm would not be a finite
+// number, and a NUL, which would cut a text short, are refused.
+TEST(SessionRecord, HostileValuesNameTheKey) {
+  using namespace std::string_literals;
+  const std::string good = formatRecord(sampleRecord());
+  const auto changed = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {changed("\"px_per_mm\": 3.7795275590551185", "\"px_per_mm\": 1e-320"),
+       "s.json: key 'px_per_mm': 1e-320 is not a number from 0.01 to 1000"},
+      {changed("\"viewing_distance_mm\": null", "\"viewing_distance_mm\": 1e300"),
+       "s.json: key 'viewing_distance_mm': 1e+300 is not a number from 1 to 1000000"},
+      {changed("\"device_pixel_ratio\": 1.25", "\"device_pixel_ratio\": 1e999"), "s.json: not JSON: "},
+      {changed("\"observer\": \"観察者\"", "\"observer\": \"a\\u0000b\""),
+       "s.json: key 'observer': a text cannot hold the character \\u0000"},
+      {changed("\"note\": \"last row", "\"note\": \"\\u0000last row"),
+       "s.json: key 'events[1].note': a text cannot hold the character \\u0000"},
+      {changed("\"version\": \"0.1.0\"", "\"version\": \"0.1\0.0\""s),
+       "s.json: not JSON: a NUL byte at line 3, column 18"},
+  };
+  for (const auto& [text, message] : cases) expectInputError([&] { readRecord(text, "s.json"); }, message);
+}
+
 }  // namespace
 }  // namespace yabane::study

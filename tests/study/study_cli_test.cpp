@@ -197,6 +197,62 @@ TEST_F(StudyCli, VersionIsTheProjects) {
   EXPECT_EQ(outcome.err, "");
 }
 
+// Hostile names, texts and numbers in a study's files: refused with exit
+// status 2 before anything is written, the message whole and shown escaped.
+class HostileInput : public StudyCli {
+ protected:
+  void expectRefused(const std::vector<std::string>& args, const std::string& err) {
+    const Outcome outcome = run(args);
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, err);
+    EXPECT_FALSE(std::filesystem::exists(dir / "set"));
+  }
+};
+
+// On a file system that ignores case (FAT, NTFS, APFS) or Unicode
+// normalisation (APFS, HFS+) both labels would be one image.
+TEST_F(HostileInput, LabelsNamingTheSameFile) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"condition\nInward\nb\ninward\n",
+       "yabane-study: c.csv:4: column 'condition': 'inward' names the same file as 'Inward' on line 2 on a file "
+       "system that ignores case or Unicode normalisation\n"},
+      {"condition\n\xC3\x89t\xC3\xA9\ne\xCC\x81t\xC3\xA9\n",  // "Été", then "été" with a combining accent
+       "yabane-study: c.csv:3: column 'condition': '\xC3\xA9t\xC3\xA9' names the same file as '\xC3\x89t\xC3\xA9' "
+       "on line 2 on a file system that ignores case or Unicode normalisation\n"},
+  };
+  for (const auto& [conditions, err] : cases) {
+    write("c.csv", conditions);
+    expectRefused({"export", "c.csv", "--out", "set"}, err);
+  }
+}
+
+TEST_F(HostileInput, LabelsAreShownEscapedAndWhole) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"condition,fin-angle\na,1\nb\0c,2\n"s,
+       "yabane-study: c.csv:3: column 'condition': 'b\\x00c' holds a NUL byte\n"},
+      {"condition\n\x1b[2J\x1b]0;owned\x07\n",
+       "yabane-study: c.csv:2: column 'condition': '\\x1b[2J\\x1b]0;owned\\x07' cannot be a file name: it holds "
+       "a control character\n"},
+      {"condition\n" + std::string(3'000'000, 'x') + "\n",
+       "yabane-study: c.csv:2: column 'condition': '" + std::string(256, 'x') +
+           "… (3000000 bytes)' cannot be a file name: it is longer than 200 bytes\n"},
+  };
+  for (const auto& [conditions, err] : cases) {
+    write("c.csv", conditions);
+    expectRefused({"export", "c.csv", "--out", "set"}, err);
+  }
+}
+
+// A px_per_mm of 1e-320 would make the manifest's shaft_length_mm infinite.
+TEST_F(HostileInput, CalibrationFromWhichSizesWouldBeInfinite) {
+  write("c.csv", "condition\na\n");
+  write("d.json", R"({"conditions": "c.csv", "px_per_mm": 1e-320, "viewing_distance_mm": 570})");
+  expectRefused({"export", "d.json", "--out", "set"},
+                "yabane-study: d.json: key 'px_per_mm': 1e-320 is not a number from 0.01 to 1000\n");
+}
+
 // Files that a command would write where it reads, or write twice: refused
 // with exit status 2 before anything is written, both names given.
 class OutputClash : public StudyCli {

@@ -140,6 +140,43 @@ TEST_F(SummaryCli, BadInputExitsWithTwoAndWritesNothing) {
   }
 }
 
+// A NUL, which would cut the text short wherever it is handed on, and a
+// calibration from which a size in mm would be infinite are refused before
+// anything is written.
+TEST_F(SummaryCli, HostileDataExitsWithTwoAndWritesNothing) {
+  using namespace std::string_literals;
+  const std::string good = data.file("P");
+  const auto changed = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {changed("\nP,P_", "\nP\0,P_"s), "yabane-study: bad.csv:2: column 'observer': 'P\\x00' holds a NUL byte\n"},
+      {changed(",A,", ",A\0B,"s), "yabane-study: bad.csv:2: column 'condition': 'A\\x00B' holds a NUL byte\n"},
+      {changed(",,,,,0,2000,", ",1e-320,,,,0,2000,"),
+       "yabane-study: bad.csv:2: column 'px_per_mm': '1e-320' is not a number from 0.01 to 1000\n"},
+  };
+  for (const auto& [text, err] : cases) {
+    write("bad.csv", text);
+    const Outcome outcome = run({"p.csv", "bad.csv", "--out", "summary.csv", "--plot", "plot.svg"});
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, err);
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"p.csv", "q.csv", "bad.csv"}));
+  }
+}
+
+// The table on the terminal shows control characters as \xNN; the CSV keeps
+// the labels as the data files have them.
+TEST_F(SummaryCli, TableShowsControlCharactersEscapedCsvKeepsThem) {
+  write("p.csv", data.file("P").replace(data.file("P").find(",A,"), 3, ",\x1b[31mA\x1b[0m,"));
+  const Outcome outcome = run({"p.csv", "--out", "summary.csv"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\\x1b[31mA\\x1b[0m"), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.out.find('\x1b'), std::string::npos) << outcome.out;
+  EXPECT_NE(read("summary.csv").find("\n" "P,\x1b[31mA\x1b[0m,"), std::string::npos) << read("summary.csv");
+}
+
 TEST_F(SummaryCli, TheExampleDataRead) {
   // The simulated observers shipped with the example design: three
   // observers, six conditions, an ALL row for each condition.

@@ -287,6 +287,20 @@ TEST(Summary, RowsThatCannotBeSummarisedTogether) {
       {"a condition with two shaft lengths", [](auto& rows) { rows[1].parameters[Parameter::ShaftLength] = 201; },
        "session 'P_20261217T101500Z' trial 2: condition 'A' has other parameters than in session "
        "'P_20261217T101500Z' trial 1"},
+      // What the messages quote is shown with control characters escaped.
+      {"a label with an escape sequence",
+       [](auto& rows) {
+         rows[0].condition = rows[1].condition = "\x1b[2J";
+         rows[1].parameters[Parameter::ShaftLength] = 201;
+       },
+       "session 'P_20261217T101500Z' trial 2: condition '\\x1b[2J' has other parameters than in session "
+       "'P_20261217T101500Z' trial 1"},
+      {"a session name with an escape sequence",
+       [](auto& rows) {
+         rows[0].session = "\x1b]0;owned\x07";
+         rows.push_back(rows[0]);
+       },
+       "session '\\x1b]0;owned\\x07' trial 1 appears twice (the same data file given twice?)"},
   };
   for (const Case& c : cases) {
     Rows data;
@@ -348,6 +362,56 @@ TEST(Summary, TerminalTableAlignsJapaneseLabels) {
   ASSERT_EQ(table.size(), 5u);
   EXPECT_EQ(table[1][6], "202.50");
   EXPECT_EQ(table[3][13], "7.00");
+}
+
+// The text table goes to a terminal: control characters are shown as \xNN
+// and a label of many kilobytes is cut. The CSV keeps every byte.
+TEST(Summary, TerminalTableShowsControlCharactersEscaped) {
+  Rows data;
+  const std::string red = "\x1b[31mred\xC2\x9B" "0m", observer = "P\x1b[2J", longLabel(100'000, 'y');
+  data.observer(observer).condition(red).set(201).condition(longLabel, 0, 45).set(199);
+  const Summary summary = summarise(data.rows);
+  const std::string text = summaryText(summary);
+  EXPECT_NE(text.find("P\\x1b[2J  \\x1b[31mred\\xc2\\x9b0m"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string(256, 'y') + "… (100000 bytes)"), std::string::npos);
+  EXPECT_EQ(text.find_first_of("\x1b\x9b"), std::string::npos) << text;
+  EXPECT_LT(text.size(), 10'000u);
+
+  const auto records = readCsv(summaryCsv(summary));
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[1].fields[0], observer);
+  EXPECT_EQ(records[1].fields[1], red);
+  EXPECT_EQ(records[3].fields[1], longLabel);
+}
+
+// No number the summary writes is infinite or NaN: an input that would make
+// one is refused, naming the row and the column.
+TEST(Summary, ValuesThatWouldNotBeFiniteAreRefused) {
+  struct Case {
+    const char* name;
+    double pxPerMm;
+    std::vector<std::int32_t> finals;
+  };
+  const Case cases[] = {
+      // 59 / 1e-320 mm is beyond the largest double.
+      {"a setting's error in mm", 1e-320, {141}},
+      // Each error, about 1e308 mm, is finite; their sum is not.
+      {"the mean of the errors in mm", 2e-299, {2'000'000'000, 2'000'000'000}},
+  };
+  for (const Case& c : cases) {
+    Rows data;
+    data.pxPerMm = c.pxPerMm;
+    for (const std::int32_t final : c.finals) data.set(final);
+    try {
+      summarise(data.rows);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const SummaryError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "observer 'P', condition 'A': ce_mm is not a finite number; the px_per_mm or "
+                "viewing_distance_mm of its data rows is out of range")
+          << c.name;
+    }
+  }
 }
 
 TEST(Summary, DisplayWidth) {
