@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "input_error.h"
 #include "same_file.h"
+#include "shown_text.h"
 
 namespace yabane::cli {
 
@@ -28,22 +29,30 @@ std::optional<std::uint64_t> parseSeed(const std::string& text) {
 }
 
 std::string badSeed(const std::string& text) {
-  return "--seed: '" + text + "' is not a whole number from 0 to 18446744073709551615";
+  return "--seed: " + study::quotedText(text) + " is not a whole number from 0 to 18446744073709551615";
 }
+
+namespace {
+
+// A path as a message quotes it: whole, however long a path may be, with
+// what would act on a terminal escaped.
+std::string quotedPath(const std::string& path) { return "'" + study::shownText(path, study::shownPathCharacters) + "'"; }
+
+}  // namespace
 
 std::optional<std::string> fileClash(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     for (const std::string& input : inputs) {
       if (namesOneFile(outputs[o], input))
-        return "the output '" + outputs[o] + "' is the input '" + input + "': it would be overwritten";
+        return "the output " + quotedPath(outputs[o]) + " is the input " + quotedPath(input) + ": it would be overwritten";
     }
     for (std::size_t other = 0; other < o; ++other) {
       if (namesOneFile(outputs[o], outputs[other]))
-        return "the outputs '" + outputs[other] + "' and '" + outputs[o] + "' are one file";
+        return "the outputs " + quotedPath(outputs[other]) + " and " + quotedPath(outputs[o]) + " are one file";
     }
   }
   for (const std::string& input : inputs) {
-    if (isStandardOutput(input)) return "standard output goes to the input '" + input + "'";
+    if (isStandardOutput(input)) return "standard output goes to the input " + quotedPath(input);
   }
   return std::nullopt;
 }
@@ -54,9 +63,9 @@ int runCommand(const std::function<int()>& work) {
   } catch (const study::InputError& e) {
     return fail(exitBadInput, e.what());
   } catch (const Exception& e) {
-    return fail(exitFailed, fileFailureText(e));
+    return fail(exitFailed, study::shownText(fileFailureText(e), study::shownPathCharacters));
   } catch (const std::system_error& e) {
-    return fail(exitFailed, e.what());
+    return fail(exitFailed, study::shownText(e.what(), study::shownPathCharacters));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "plot_file.h"
 #include "read_file.h"
 #include "safe_file.h"
+#include "shown_text.h"
 #include "system_file.h"
 #include "study_command.h"
 #include "summary.h"
@@ -60,7 +61,7 @@ int summarise(const Options& options) {
   settings.order = options.by == "observer" ? study::SummaryOrder::ByObserver : study::SummaryOrder::ByCondition;
   const auto format = plot::plotFormatOf(options.plot);
   if (!options.plot.empty() && !format)
-    return fail(exitBadInput, "--plot: '" + options.plot + "' does not end in .svg, .png or .pdf");
+    return fail(exitBadInput, "--plot: " + study::quotedText(options.plot) + " does not end in .svg, .png or .pdf");
 
   std::vector<std::string> outputs;
   for (const std::string* output : {&options.out, &options.plot}) {

@@ -15,6 +15,7 @@
 #include "rendering.h"
 #include "safe_file.h"
 #include "sha256.h"
+#include "shown_text.h"
 #include "table.h"
 #include "units.h"
 
@@ -25,7 +26,7 @@ using ManifestColumn = Column<ManifestRow>;
 
 std::string readFileName(const std::string& text) {
   if (const std::string problem = fileNameProblem(text); !problem.empty())
-    throw BadValue{"'" + text + "' cannot be a file name: " + problem};
+    throw BadValue{quotedText(text) + " cannot be a file name: " + problem};
   return text;
 }
 

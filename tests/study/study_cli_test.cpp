@@ -305,6 +305,9 @@ TEST_F(OutputClash, SummaryOutputsThatAreItsInputOrEachOther) {
   }
   expectRefused({"summary", "S01.csv", "--out", "s.svg", "--plot", "./s.svg"},
                 "yabane-study: the outputs 's.svg' and './s.svg' are one file\n");
+  // A name that would retitle the terminal is shown escaped.
+  expectRefused({"summary", "S01.csv", "--out", "\x1b]0;x\x07.svg", "--plot", "./\x1b]0;x\x07.svg"},
+                "yabane-study: the outputs '\\x1b]0;x\\x07.svg' and './\\x1b]0;x\\x07.svg' are one file\n");
 }
 
 TEST_F(OutputClash, ExportIntoTheFolderOfItsInputs) {
