@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <set>
 
 #include "input_error_check.h"
 #include "random.h"
+#include "sha256.h"
 
 namespace yabane::study {
 namespace {
@@ -56,6 +61,178 @@ TEST(Plan, PinnedForAFixedSeed) {
       "7,c0,2,descending,108,36,0,0,100,30,1,0,255,1,0,50,30,150\n"
       "8,c2,4,ascending,113,24,1,0,120,32,1,0,255,1,0,50,30,150\n"
       "9,c0,3,ascending,94,21,0,0,100,30,1,0,255,1,0,50,30,150\n");
+}
+
+// A design drawn from its number, in four shapes by the number's remainder
+// by 4: (0) 1 to 50 conditions of 1 to 12 reps; (1) as (0) with one of 13 to
+// 1000, mostly more than all the others together, so that repeats cannot be
+// avoided; (2) as (0) with one holding as many as all the others together or
+// one more, the edge where they still can; (3) 1 to 3 conditions, one of 13
+// to 1000. A quarter of the conditions take the design's reps; series,
+// heights and offsets vary too.
+Design drawnDesign(std::uint64_t number) {
+  Random r(number);
+  const int shape = static_cast<int>(number % 4);
+  std::vector<std::int32_t> reps(static_cast<std::size_t>(r.between(1, shape == 3 ? 3 : 50)));
+  for (auto& n : reps) n = static_cast<std::int32_t>(r.between(1, 12));
+  const std::size_t dominant = shape == 0 ? reps.size() : r.below(reps.size());
+  Design d = designOf(reps);
+  d.reps = static_cast<std::int32_t>(r.between(1, 12));
+  std::int32_t rest = 0;
+  for (std::size_t i = 0; i < reps.size(); ++i) {
+    if (i == dominant) continue;
+    if (r.below(4) == 0) d.conditions[i].reps.reset();
+    rest += d.repsOf(d.conditions[i]);
+  }
+  if (dominant < reps.size()) {
+    const auto most = shape == 2 ? std::min<std::int64_t>(rest + r.between(0, 1), maxReps) : r.between(13, maxReps);
+    d.conditions[dominant].reps = static_cast<std::int32_t>(most);
+  }
+  d.series = std::array{SeriesChoice::Both, SeriesChoice::Ascending, SeriesChoice::Descending}[r.below(3)];
+  d.adjustHeight = r.below(2) == 1;
+  d.startOffsetMin = static_cast<std::int32_t>(r.between(0, 30));
+  d.startOffsetMax = d.startOffsetMin + static_cast<std::int32_t>(r.between(0, 30));
+  return d;
+}
+
+// The plans below were made by the earlier drawing of the order, which
+// scanned every condition for every trial. A plan is a pure function of its
+// design and seed, and people keep a seed to make the same plan again: any
+// change to one of these hashes is a fault, whatever the reason.
+TEST(Plan, PinnedHashesOfTheExampleAndOfDrawnDesigns) {
+  const auto example = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
+  const Design exampleDesign = loadDesign((example / "design.json").string());
+  ASSERT_EQ(exampleDesign.conditions.size(), 6u);
+  const std::pair<std::uint64_t, const char*> exampleCases[] = {
+      {20261217, "d93d4c34fa8574a4548245aa875965a4c2ea35e65714039ce7474d6da292ab44"},
+      {0, "4a4e05240846aca98d3c36546eec25ed72dcdb92b0599f620d1f3c11ab6153d4"},
+      {1, "700a1aed05175dc1f847e30bba8baf8c2cb2479f8482e103e00f2f3bec4776d3"},
+      {std::numeric_limits<std::uint64_t>::max(), "f73a5d6c8fdc57cdb80f193e4e6f486f3d4f0a2f63efe8a3ee710e0d6c641568"},
+  };
+  for (const auto& [seed, hash] : exampleCases) {
+    EXPECT_EQ(sha256Hex(formatPlan(makePlan(exampleDesign, seed))), hash) << "example, seed " << seed;
+  }
+  struct Case {
+    std::uint64_t design, seed;
+    const char* hash;
+  };
+  const Case drawnCases[] = {
+      {1, 0, "687ad646fae3fd687de6737e6a7bf8a19b47139be94590f86365377f0a54a9cf"},
+      {2, 2000006, "3fe6f9ac62ed59feaf73aa61d48f4b4c52480cd951198758b9b68209f20de4e5"},
+      {3, 3000009, "18e823f7ad3915c4c334284a1b3709c38a87a7a2cf0233f504c0d43759092417"},
+      {4, 4000012, "6470abb7fd89c1112f2f152b2429e8660bca12c056d7188997432003578bcbf5"},
+      {5, 5000015, "dcde7a7094c05a545c0b952e945d261a65d820eed3ed136b3addf515dbc71dbd"},
+      {6, std::numeric_limits<std::uint64_t>::max(), "6a30ece64ab7c40b1c1bf259b3d2f045fa555b9d97d83999f119d0149b094b9c"},
+      {7, 7000021, "f154e49fa737de0cd0538de96bacd32181daaf88d229293a4ea1d27c37891d96"},
+      {8, 8000024, "3a45bef05b31e6674dc0c523041d5ea318bb3347700603b4fb3b9c33e2bec29b"},
+      {9, 9000027, "f40b563d885195b387f886722d5bf34794ec3dc6b5b6dfc48699c3f7d91d525b"},
+      {10, 10000030, "a8c8e61b044fa7c9311ac58b8b252624a6bbb661cea1f05313b1e398af946c82"},
+      {11, 11000033, "e5e261c29f028ce71d88d0fd0d98f2b6e7596749d17906048043e632c55df8b1"},
+      {12, 12000036, "e55f4ffbb796d0628fcab8638f6052a1a077de9a12e517273f16b1c2036a514d"},
+      {13, 13000039, "3c5f59d3eb4ab66b21c639e8a06bb0956181ca5c81afd28aa582b3c8b9912efe"},
+      {14, 14000042, "5174d95ebba68d734b259d903096aa940ff091f2b797b8748a69e48383e60857"},
+      {15, 15000045, "0e8bb411a5e228b41c27ae708be43b00424d1925f18f23058c99cceec0f58564"},
+      {16, 16000048, "87133a840b19420faa94b11f2bc0a6322320a778d018fd7fdaea84ea1a5f5dc9"},
+  };
+  for (const Case& c : drawnCases) {
+    EXPECT_EQ(sha256Hex(formatPlan(makePlan(drawnDesign(c.design), c.seed))), c.hash)
+        << "design " << c.design << ", seed " << c.seed;
+  }
+}
+
+// The order as it was drawn when each trial scanned every condition, kept
+// here line for line as the reference that the faster drawing must match,
+// draw for draw.
+std::vector<std::size_t> scannedOrder(std::vector<std::int64_t> left, Random& random) {
+  std::int64_t n = 0;
+  for (const auto l : left) n += l;
+  std::vector<std::size_t> order;
+  std::size_t last = left.size();  // none yet
+  std::vector<std::size_t> candidates;
+  for (; n > 0; --n) {
+    const auto top = static_cast<std::size_t>(std::max_element(left.begin(), left.end()) - left.begin());
+    std::int64_t second = 0;
+    for (std::size_t c = 0; c < left.size(); ++c) {
+      if (c != top) second = std::max(second, left[c]);
+    }
+    candidates.clear();
+    for (std::size_t c = 0; c < left.size(); ++c) {
+      const std::int64_t others = c == top ? second : left[top];
+      if (left[c] > 0 && c != last && 2 * (left[c] - 1) <= n - 1 && 2 * others <= n) candidates.push_back(c);
+    }
+    if (candidates.empty() && top != last) candidates.push_back(top);
+    for (std::size_t c = 0; candidates.empty() && c < left.size(); ++c) {
+      if (left[c] > 0 && c != last) candidates.push_back(c);
+    }
+    if (candidates.empty()) candidates.push_back(last);
+
+    std::int64_t weights = 0;
+    for (const auto c : candidates) weights += left[c];
+    auto draw = static_cast<std::int64_t>(random.below(static_cast<std::uint64_t>(weights)));
+    std::size_t chosen = candidates.front();
+    for (const auto c : candidates) {
+      if (draw < left[c]) {
+        chosen = c;
+        break;
+      }
+      draw -= left[c];
+    }
+    order.push_back(chosen);
+    --left[chosen];
+    last = chosen;
+  }
+  return order;
+}
+
+// Counts of trials per condition, drawn in the shape of the run's number.
+std::vector<std::int32_t> drawnCounts(Random& r, int run) {
+  struct Shape {
+    std::int64_t conditions, low, high, dominant;  // dominant: one of up to this many, or 0
+  };
+  const Shape shapes[] = {
+      {12, 0, 9, 0},     // any, zeros among them
+      {12, 1, 1, 0},     // all 1
+      {12, 1, 3, 60},    // one far more than the others
+      {1, 0, 9, 0},      // a single condition
+      {12, 0, 2, 0},     // many zeros and ties
+      {40, 0, 2, 150},   // many others while repeats cannot be avoided
+  };
+  Shape shape = shapes[run % 6];
+  if (run % 30 == 4) shape.conditions = 200;  // now and then a long list
+  std::vector<std::int32_t> counts(static_cast<std::size_t>(r.between(1, shape.conditions)));
+  for (auto& n : counts) n = static_cast<std::int32_t>(r.between(shape.low, shape.high));
+  if (shape.dominant > 0) counts[r.below(counts.size())] = static_cast<std::int32_t>(r.between(1, shape.dominant));
+  return counts;
+}
+
+// The plan's order and every draw after it, trial for trial, are those of
+// the reference: with the series all ascending nothing is drawn before the
+// order, and the widest offsets show each later draw in the start lengths.
+TEST(Plan, RandomOrderDrawsAsTheScanningReferenceDid) {
+  Random counts(2024);
+  int repeated = 0;
+  for (int run = 0; run < 3000; ++run) {
+    const std::vector<std::int32_t> reps = drawnCounts(counts, run);
+    Design d = designOf(reps);
+    d.series = SeriesChoice::Ascending;
+    d.startOffsetMin = 0;
+    d.startOffsetMax = std::numeric_limits<std::int32_t>::max();
+    const auto seed = static_cast<std::uint64_t>(run) * 7919;
+    const std::vector<Trial> plan = makePlan(d, seed);
+
+    Random random(seed);
+    const std::vector<std::size_t> order = scannedOrder({reps.begin(), reps.end()}, random);
+    ASSERT_EQ(plan.size(), order.size()) << "run " << run;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      ASSERT_EQ(plan[i].condition, d.conditions[order[i]].label) << "run " << run << ", trial " << i + 1;
+      const auto offset = static_cast<std::uint32_t>(plan[i].parameters[Parameter::ShaftLength]) -
+                          static_cast<std::uint32_t>(plan[i].startLength);
+      ASSERT_EQ(offset, static_cast<std::uint64_t>(random.between(d.startOffsetMin, d.startOffsetMax)))
+          << "run " << run << ", trial " << i + 1;
+    }
+    repeated += repeats(plan) > 0;
+  }
+  EXPECT_GT(repeated, 300) << "too few orders with unavoidable repeats to test their fall-backs";
 }
 
 TEST(Plan, SeriesBalancedAndStartsWithinTheirRange) {
