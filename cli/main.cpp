@@ -8,6 +8,7 @@
 
 #include "bmp.h"
 #include "errors.h"
+#include "exit_status.h"
 #include "extended.h"
 #include "form_model.h"
 #include "options.h"
@@ -16,9 +17,6 @@
 #include "yabane_version.h"
 
 namespace {
-
-constexpr int exitFileError = 1;
-constexpr int exitBadInput = 2;
 
 int fail(int status, const std::string& text) {
   std::cerr << "yabane-render: " << text << '\n';
@@ -44,11 +42,11 @@ int main(int argc, char** argv) {
   }
   if (request.help) {
     cli::printHelp(std::cout);
-    return std::cout.flush() ? 0 : exitFileError;
+    return std::cout.flush() ? 0 : exitFailed;
   }
   if (request.version) {
     std::cout << "yabane-render " << version << '\n';
-    return std::cout.flush() ? 0 : exitFileError;
+    return std::cout.flush() ? 0 : exitFailed;
   }
 
   FormModel form;
@@ -73,14 +71,14 @@ int main(int argc, char** argv) {
       saveBmp(image, *path);
     } catch (const EWriteError& e) {
       // The creation message names the file already; this one does not.
-      return fail(exitFileError, *path + ": " + reportText(e.message()));
+      return fail(exitFailed, *path + ": " + reportText(e.message()));
     } catch (const Exception& e) {
-      return fail(exitFileError, reportText(e.message()));
+      return fail(exitFailed, reportText(e.message()));
     }
   }
 
   std::cout << "comparison length " << form.spinText(SpinEdit::SpinEdit1) << '\n'
             << "comparison height " << form.spinText(SpinEdit::SpinEdit2) << '\n';
-  if (!std::cout.flush()) return fail(exitFileError, "cannot write to standard output");
+  if (!std::cout.flush()) return fail(exitFailed, "cannot write to standard output");
   return 0;
 }

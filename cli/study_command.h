@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace yabane::cli {
+#include "exit_status.h"
 
-inline constexpr int exitFailed = 1;    // a file could not be written, or a verification failed
-inline constexpr int exitBadInput = 2;  // bad arguments or a bad input file; nothing written
+namespace yabane::cli {
 
 void addPlanCommand(CLI::App& app, int& status);
 void addExportCommand(CLI::App& app, int& status);

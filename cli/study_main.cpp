@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : exitBadInput;
+    return app.exit(e) == 0 ? 0 : yabane::exitBadInput;
   }
   return status;
 }
