@@ -100,8 +100,7 @@ Design drawnDesign(std::uint64_t number) {
 // design and seed, and people keep a seed to make the same plan again: any
 // change to one of these hashes is a fault, whatever the reason.
 TEST(Plan, PinnedHashesOfTheExampleAndOfDrawnDesigns) {
-  const auto example = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
-  const Design exampleDesign = loadDesign((example / "design.json").string());
+  const Design exampleDesign = loadDesign(YABANE_EXAMPLES "/design.json");
   ASSERT_EQ(exampleDesign.conditions.size(), 6u);
   const std::pair<std::uint64_t, const char*> exampleCases[] = {
       {20261217, "d93d4c34fa8574a4548245aa875965a4c2ea35e65714039ce7474d6da292ab44"},
