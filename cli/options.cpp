@@ -1,51 +1,27 @@
 #include "options.h"
 
 #include <algorithm>
+#include <functional>
+#include <variant>
+#include <vector>
 
+#include "drawing_parameters.h"
 #include "form_model.h"
 #include "radio_items.h"
 
 namespace yabane::cli {
 namespace {
 
-struct TextOption {
-  std::string_view name;
-  EditBox box;
-  std::string_view help;
-};
-
-constexpr TextOption textOptions[] = {
-    {"shaft-length", EditBox::Edit1, "shaft length in pixels"},
-    {"shaft-width", EditBox::Edit2, "shaft width in pixels"},
-    {"frame-grey", EditBox::Edit5, "grey of the shaft's frame, 0 black to 255 white"},
-    {"interior-grey", EditBox::Edit6, "grey inside the comparison rectangle"},
-    {"frame-thickness", EditBox::Edit7, "frame thickness in pixels; 0 or less: no frame"},
-    {"fin-thickness", EditBox::Edit8, "fin thickness in pixels"},
-    {"fin-grey", EditBox::Edit9, "grey of the fins"},
-    {"fin-length", EditBox::Edit10, "fin length in pixels"},
-    {"fin-angle", EditBox::Edit11, "fin angle in degrees"},
-    {"stack-gap", EditBox::Edit12, "gap of the stacked figures in pixels"},
-};
-
-struct ItemOption {
-  std::string_view name;
-  RadioGroup group;
-  std::string_view help;
-  // The items by index, as the window lists them.
-  std::span<const std::string_view> items;
-};
-
-constexpr ItemOption itemOptions[] = {
-    {"kind", RadioGroup::RadioGroup1, "figure kind", kindItems},
-    {"colour", RadioGroup::RadioGroup2, "shaft colour", colourItems},
-    {"comparison-start", RadioGroup::RadioGroup3, "comparison's start values", comparisonStartItems},
-};
+// The renderer's own options, which no parameter may take as its name.
+static_assert(std::ranges::none_of(drawingParameters, [](const DrawingParameter& p) {
+  return p.option == "output" || p.option == "comparison" || p.option == "help" || p.option == "version";
+}));
 
 // An item by its name or by its index written in decimal.
-std::int32_t itemIndex(const ItemOption& option, const std::string& value) {
-  if (const auto index = radioItem(option.items, value)) return *index;
-  throw UsageError("--" + std::string(option.name) + ": '" + value + "' is none of " +
-                   radioItemChoices(option.items));
+std::int32_t itemIndex(const DrawingParameter& parameter, const std::string& value) {
+  if (const auto index = radioItem(parameter.items, value)) return *index;
+  throw UsageError("--" + std::string(parameter.option) + ": '" + value + "' is none of " +
+                   radioItemChoices(parameter.items));
 }
 
 }  // namespace
@@ -92,12 +68,14 @@ Request parseArguments(std::span<const std::string> args) {
       request.output = value();
     } else if (name == "comparison") {
       request.comparison = value();
-    } else if (const auto* text = std::ranges::find(textOptions, name, &TextOption::name);
-               text != std::end(textOptions)) {
-      request.texts.emplace_back(text->box, value());
-    } else if (const auto* item = std::ranges::find(itemOptions, name, &ItemOption::name);
-               item != std::end(itemOptions)) {
-      request.items[static_cast<std::size_t>(item->group)] = itemIndex(*item, value());
+    } else if (const auto* parameter = std::ranges::find(drawingParameters, name, &DrawingParameter::option);
+               parameter != std::end(drawingParameters)) {
+      if (const auto* box = std::get_if<EditBox>(&parameter->control)) {
+        request.texts.emplace_back(*box, value());
+      } else {
+        const auto group = std::get<RadioGroup>(parameter->control);
+        request.items[static_cast<std::size_t>(group)] = itemIndex(*parameter, value());
+      }
     } else {
       throw UsageError("unknown option '--" + name + "'");
     }
@@ -117,17 +95,23 @@ void printHelp(std::ostream& out) {
          "values. Each option takes its value as --option=VALUE or --option VALUE.\n"
          "\n"
          "Parameters, taken as texts typed into the window [start value]:\n";
-  for (const auto& option : textOptions) {
-    line("--" + std::string(option.name) + "=TEXT", option.help, start.text(option.box));
-  }
-  for (const auto& option : itemOptions) {
-    std::string help(option.help);
-    help += ":";
-    for (std::size_t i = 0; i < option.items.size(); ++i) {
-      help += (i == 0 ? " " : ", ") + std::string(option.items[i]) + " (" + std::to_string(i) + ")";
+  // The edit boxes in the window's numbering, then the radio groups.
+  std::vector<const DrawingParameter*> parameters;
+  for (const DrawingParameter& p : drawingParameters) parameters.push_back(&p);
+  std::ranges::sort(parameters, std::less{}, &DrawingParameter::control);
+  for (const DrawingParameter* p : parameters) {
+    const std::string option = "--" + std::string(p->option);
+    if (const auto* box = std::get_if<EditBox>(&p->control)) {
+      line(option + "=TEXT", p->help, start.text(*box));
+      continue;
     }
-    const auto index = static_cast<std::size_t>(start.itemIndex(option.group));
-    line("--" + std::string(option.name) + "=ITEM", help, std::string(option.items[index]));
+    std::string help(p->help);
+    help += ":";
+    for (std::size_t i = 0; i < p->items.size(); ++i) {
+      help += (i == 0 ? " " : ", ") + std::string(p->items[i]) + " (" + std::to_string(i) + ")";
+    }
+    const auto index = static_cast<std::size_t>(start.itemIndex(std::get<RadioGroup>(p->control)));
+    line(option + "=ITEM", help, std::string(p->items[index]));
   }
   out << "\n"
          "Output:\n"

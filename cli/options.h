@@ -1,5 +1,6 @@
-// The command line of yabane-render: one option per parameter of the window,
-// the output files, --help and --version.
+// The command line of yabane-render: one option per drawing parameter of the
+// window, named as the parameter table has it (drawing_parameters.h), the
+// output files, --help and --version.
 #pragma once
 
 #include <array>

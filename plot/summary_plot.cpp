@@ -31,10 +31,12 @@ QFont plotFont(int pixelSize, bool bold = false) {
   return font;
 }
 
+// The window's caption of the figure kind's item.
 QString kindName(std::int32_t kind) {
-  static const QStringList names = {QStringLiteral("内向図形のみ"), QStringLiteral("外向図形のみ"),
-                                    QStringLiteral("2つ上下に"), QStringLiteral("ブレンターノ型")};
-  return kind >= 0 && kind < names.size() ? names[kind] : QStringLiteral("種類 %1").arg(kind);
+  const auto names = study::info(Parameter::Kind).itemCaptions;
+  const auto index = static_cast<std::size_t>(kind);
+  if (kind < 0 || index >= names.size()) return QStringLiteral("種類 %1").arg(kind);
+  return QString::fromUtf8(names[index].data(), static_cast<qsizetype>(names[index].size()));
 }
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }

@@ -14,10 +14,13 @@
 #include "bmp.h"
 #include "dispatch.h"
 #include "drawing.h"
+#include "drawing_parameters.h"
+#include "form_model.h"
 #include "single_line.h"
 #include "window_font.h"
 
 using yabane::EditBox;
+using yabane::RadioGroup;
 
 namespace {
 
@@ -32,8 +35,17 @@ QLabel* label(QWidget* form, const char* name, int left, int top, const QString&
   return l;
 }
 
-QLineEdit* edit(QWidget* form, const char* name, int left, int top, int width, const QString& text) {
-  auto* e = new QLineEdit(text, form);
+QString qText(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The label in front of a parameter's edit box and the one after it.
+QString captionOf(EditBox box) { return qText(yabane::drawingParameter(box).caption); }
+QString unitOf(EditBox box) { return qText(yabane::drawingParameter(box).unit); }
+
+// An edit box with its start text.
+QLineEdit* edit(QWidget* form, const char* name, EditBox box, int left, int top, int width) {
+  auto* e = new QLineEdit(QString::fromStdString(yabane::defaultText(box)), form);
   // An edit box has no length limit: a long path must reach the save whole,
   // not cut at QLineEdit's default of 32767 characters.
   e->setMaxLength(std::numeric_limits<int>::max());
@@ -42,6 +54,17 @@ QLineEdit* edit(QWidget* form, const char* name, int left, int top, int width, c
   e->setGeometry(left, top, width, 27);
   e->setCursorPosition(0);
   return e;
+}
+
+// A parameter's radio group with its caption and items, in `columns` columns.
+TRadioGroup* radioGroup(QWidget* form, const char* name, RadioGroup group, int columns, const QRect& geometry) {
+  const yabane::DrawingParameter& p = yabane::drawingParameter(group);
+  QStringList items;
+  for (const std::string_view caption : p.itemCaptions) items.append(qText(caption));
+  auto* g = new TRadioGroup(qText(p.caption), items, columns, form);
+  g->setObjectName(QString::fromLatin1(name));
+  g->setGeometry(geometry);
+  return g;
 }
 
 QPushButton* button(QWidget* form, const char* name, const QRect& geometry, const QString& caption) {
@@ -101,35 +124,35 @@ void TForm1::buildControls() {
   Image2->setObjectName(QStringLiteral("Image2"));
   Image2->setGeometry(512, 8, 400, 400);
 
-  const QString greyRange = QStringLiteral("（0黒～255白）");
-  const QString pixels = QStringLiteral("pixels");
+  // A parameter's labels and start texts are the parameter table's
+  // (drawing_parameters.h); the places, names and order are the window's.
   Label26 = label(this, "Label26", 0, 20, QStringLiteral("テスト刺激"));
   Label27 = label(this, "Label27", 916, 20, QStringLiteral("比較刺激"));
-  Label16 = label(this, "Label16", 168, 424, QStringLiteral("矢羽の明るさ"));
-  Label17 = label(this, "Label17", 344, 424, greyRange);
-  Label14 = label(this, "Label14", 180, 456, QStringLiteral("矢羽の太さ"));
-  Label15 = label(this, "Label15", 344, 456, pixels);
-  Label18 = label(this, "Label18", 180, 484, QStringLiteral("矢羽の長さ"));
-  Label19 = label(this, "Label19", 344, 484, pixels);
-  Label20 = label(this, "Label20", 180, 516, QStringLiteral("矢羽の角度"));
-  Label21 = label(this, "Label21", 344, 516, QStringLiteral("度"));
-  Label3 = label(this, "Label3", 12, 548, QStringLiteral("被誘導領域（主線）の幅（縦）"));
-  Label2 = label(this, "Label2", 344, 548, pixels);
-  Label1 = label(this, "Label1", 12, 576, QStringLiteral("被誘導領域（主線）の長さ（横）"));
-  Label4 = label(this, "Label4", 344, 576, pixels);
-  Label12 = label(this, "Label12", 12, 608, QStringLiteral("被誘導領域（主線）の枠の太さ"));
-  Label13 = label(this, "Label13", 344, 608, pixels);
-  Label8 = label(this, "Label8", 12, 640, QStringLiteral("被誘導領域（主線）の枠の明るさ"));
-  Label10 = label(this, "Label10", 344, 640, greyRange);
-  Label9 = label(this, "Label9", 12, 668, QStringLiteral("被誘導領域（主線）の中の明るさ"));
-  Label11 = label(this, "Label11", 344, 668, greyRange);
+  Label16 = label(this, "Label16", 168, 424, captionOf(EditBox::Edit9));
+  Label17 = label(this, "Label17", 344, 424, unitOf(EditBox::Edit9));
+  Label14 = label(this, "Label14", 180, 456, captionOf(EditBox::Edit8));
+  Label15 = label(this, "Label15", 344, 456, unitOf(EditBox::Edit8));
+  Label18 = label(this, "Label18", 180, 484, captionOf(EditBox::Edit10));
+  Label19 = label(this, "Label19", 344, 484, unitOf(EditBox::Edit10));
+  Label20 = label(this, "Label20", 180, 516, captionOf(EditBox::Edit11));
+  Label21 = label(this, "Label21", 344, 516, unitOf(EditBox::Edit11));
+  Label3 = label(this, "Label3", 12, 548, captionOf(EditBox::Edit2));
+  Label2 = label(this, "Label2", 344, 548, unitOf(EditBox::Edit2));
+  Label1 = label(this, "Label1", 12, 576, captionOf(EditBox::Edit1));
+  Label4 = label(this, "Label4", 344, 576, unitOf(EditBox::Edit1));
+  Label12 = label(this, "Label12", 12, 608, captionOf(EditBox::Edit7));
+  Label13 = label(this, "Label13", 344, 608, unitOf(EditBox::Edit7));
+  Label8 = label(this, "Label8", 12, 640, captionOf(EditBox::Edit5));
+  Label10 = label(this, "Label10", 344, 640, unitOf(EditBox::Edit5));
+  Label9 = label(this, "Label9", 12, 668, captionOf(EditBox::Edit6));
+  Label11 = label(this, "Label11", 344, 668, unitOf(EditBox::Edit6));
   Label6 = label(this, "Label6", 556, 424, QStringLiteral("比較刺激の縦の長さ"));
-  Label24 = label(this, "Label24", 832, 424, pixels);
+  Label24 = label(this, "Label24", 832, 424, QStringLiteral("pixels"));
   Label5 = label(this, "Label5", 556, 456, QStringLiteral("比較刺激の横の長さ"));
   Label7 = label(this, "Label7", 800, 456, QStringLiteral("⇔"));
-  Label25 = label(this, "Label25", 832, 456, pixels);
-  Label22 = label(this, "Label22", 856, 536, QStringLiteral("2つ上下の場合のgap"));
-  Label23 = label(this, "Label23", 924, 564, pixels);
+  Label25 = label(this, "Label25", 832, 456, QStringLiteral("pixels"));
+  Label22 = label(this, "Label22", 856, 536, captionOf(EditBox::Edit12));
+  Label23 = label(this, "Label23", 924, 564, unitOf(EditBox::Edit12));
   Label28 = label(this, "Label28", 580, 620, QStringLiteral("保存先とファイル名"));
 
   // The inputs are made in tab order, which Qt's focus chain follows: Tab
@@ -138,25 +161,19 @@ void TForm1::buildControls() {
   BitBtn1 = button(this, "BitBtn1", QRect(844, 616, 149, 69), QStringLiteral("閉じる(&C)"));
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   Button1 = button(this, "Button1", QRect(12, 452, 153, 65), QStringLiteral("テスト刺激描画"));
-  Edit1 = edit(this, "Edit1", 280, 572, 57, QStringLiteral("150"));
-  Edit2 = edit(this, "Edit2", 280, 544, 57, QStringLiteral("50"));
-  Edit5 = edit(this, "Edit5", 280, 636, 57, QStringLiteral("0"));
-  Edit6 = edit(this, "Edit6", 280, 664, 57, QStringLiteral("255"));
-  Edit7 = edit(this, "Edit7", 280, 604, 57, QStringLiteral("1"));
-  Edit8 = edit(this, "Edit8", 280, 452, 57, QStringLiteral("1"));
-  Edit9 = edit(this, "Edit9", 280, 420, 57, QStringLiteral("0"));
-  Edit10 = edit(this, "Edit10", 280, 480, 57, QStringLiteral("50"));
-  Edit11 = edit(this, "Edit11", 280, 512, 57, QStringLiteral("30"));
+  Edit1 = edit(this, "Edit1", EditBox::Edit1, 280, 572, 57);
+  Edit2 = edit(this, "Edit2", EditBox::Edit2, 280, 544, 57);
+  Edit5 = edit(this, "Edit5", EditBox::Edit5, 280, 636, 57);
+  Edit6 = edit(this, "Edit6", EditBox::Edit6, 280, 664, 57);
+  Edit7 = edit(this, "Edit7", EditBox::Edit7, 280, 604, 57);
+  Edit8 = edit(this, "Edit8", EditBox::Edit8, 280, 452, 57);
+  Edit9 = edit(this, "Edit9", EditBox::Edit9, 280, 420, 57);
+  Edit10 = edit(this, "Edit10", EditBox::Edit10, 280, 480, 57);
+  Edit11 = edit(this, "Edit11", EditBox::Edit11, 280, 512, 57);
   paintBlue(Edit1);
   paintBlue(Edit2);
-  RadioGroup1 = new TRadioGroup(
-      QStringLiteral("テスト図形の種類"),
-      {QStringLiteral("内向図形のみ"), QStringLiteral("外向図形のみ"), QStringLiteral("2つ上下に"),
-       QStringLiteral("ブレンターノ型")},
-      1, this);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  RadioGroup1->setGeometry(396, 452, 157, 113);
-  Edit12 = edit(this, "Edit12", 860, 560, 57, QStringLiteral("150"));
+  RadioGroup1 = radioGroup(this, "RadioGroup1", RadioGroup::RadioGroup1, 1, QRect(396, 452, 157, 113));
+  Edit12 = edit(this, "Edit12", EditBox::Edit12, 860, 560, 57);
   // Never shown, so never pressed: its handler runs only from the others.
   Button2 = button(this, "Button2", QRect(624, 340, 173, 41), QStringLiteral("比較刺激図形描画"));
   Button2->setVisible(false);
@@ -165,18 +182,9 @@ void TForm1::buildControls() {
   paintBlue(SpinEdit1->editor());
   paintBlue(SpinEdit2->editor());
   Button3 = button(this, "Button3", QRect(604, 568, 157, 45), QStringLiteral("テスト刺激を保存"));
-  Edit3 = edit(this, "Edit3", 576, 640, 249, QStringLiteral("c:\\stimulus.bmp"));
-  RadioGroup2 = new TRadioGroup(QStringLiteral("色"),
-                                {QStringLiteral("赤"), QStringLiteral("白"), QStringLiteral("青"),
-                                 QStringLiteral("黒")},
-                                1, this);
-  RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
-  RadioGroup2->setGeometry(480, 580, 81, 105);
-  RadioGroup3 = new TRadioGroup(QStringLiteral("比較刺激の初期値"),
-                                {QStringLiteral("小さい方から"), QStringLiteral("大きい方から")}, 2,
-                                this);
-  RadioGroup3->setObjectName(QStringLiteral("RadioGroup3"));
-  RadioGroup3->setGeometry(588, 488, 305, 45);
+  Edit3 = edit(this, "Edit3", EditBox::Edit3, 576, 640, 249);
+  RadioGroup2 = radioGroup(this, "RadioGroup2", RadioGroup::RadioGroup2, 1, QRect(480, 580, 81, 105));
+  RadioGroup3 = radioGroup(this, "RadioGroup3", RadioGroup::RadioGroup3, 2, QRect(588, 488, 305, 45));
 }
 
 // Attached after every start value is in place, so building the window runs

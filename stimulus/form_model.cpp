@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "drawing.h"
+#include "drawing_parameters.h"
 #include "int_text.h"
 
 namespace yabane {
@@ -17,20 +18,8 @@ std::size_t slot(SpinEdit box) { return static_cast<std::size_t>(box); }
 std::int32_t spinValue(const std::string& text) { return parseInt(text).value_or(0); }
 
 std::string defaultText(EditBox box) {
-  switch (box) {
-    case EditBox::Edit1: return "150";
-    case EditBox::Edit2: return "50";
-    case EditBox::Edit3: return "c:\\stimulus.bmp";
-    case EditBox::Edit5: return "0";
-    case EditBox::Edit6: return "255";
-    case EditBox::Edit7: return "1";
-    case EditBox::Edit8: return "1";
-    case EditBox::Edit9: return "0";
-    case EditBox::Edit10: return "50";
-    case EditBox::Edit11: return "30";
-    case EditBox::Edit12: return "150";
-  }
-  return {};
+  if (const DrawingParameter* p = findDrawingParameter(box)) return std::string(p->startText);
+  return "c:\\stimulus.bmp";  // the save path, the one edit box the drawings do not read
 }
 
 std::string defaultSpinText(SpinEdit box) { return box == SpinEdit::SpinEdit1 ? "100" : "30"; }

@@ -45,7 +45,8 @@ class FormModel : public Controls {
   std::array<std::string, 2> spinTexts_;
 };
 
-// The start values of the window's controls.
+// The start values of the window's controls; a drawing parameter's start text
+// is the parameter table's (drawing_parameters.h).
 std::string defaultText(EditBox box);
 std::string defaultSpinText(SpinEdit box);
 

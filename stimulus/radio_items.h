@@ -1,6 +1,7 @@
 // The items of the window's radio groups by the English names that command
-// lines and conditions files use for them, listed by item index. A person may
-// name an item or give its index in decimal ("outward" or "1").
+// lines and conditions files use for them, listed by item index (the lists
+// are the parameter table's, drawing_parameters.h). A person may name an item
+// or give its index in decimal ("outward" or "1").
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace yabane {
+#include "drawing_parameters.h"
 
-inline constexpr std::string_view kindItems[] = {"inward", "outward", "stacked", "brentano"};
-inline constexpr std::string_view colourItems[] = {"red", "white", "blue", "black"};
-inline constexpr std::string_view comparisonStartItems[] = {"smaller", "larger"};
+namespace yabane {
 
 // The index of the item that the text names, by its name or its index
 // written in decimal without blanks, sign or leading zeros; nothing for any

@@ -1,6 +1,5 @@
 #include "parameters.h"
 
-#include "form_model.h"
 #include "int_text.h"
 
 namespace yabane::study {
@@ -10,8 +9,7 @@ Parameters::Parameters() {
     // Every radio group starts at item 0; every edit box's start text is an
     // integer.
     values_[static_cast<std::size_t>(p.parameter)] =
-        std::holds_alternative<EditBox>(p.control) ? StrToInt(defaultText(std::get<EditBox>(p.control)))
-                                                   : 0;
+        std::holds_alternative<EditBox>(p.control) ? StrToInt(p.startText) : 0;
   }
 }
 

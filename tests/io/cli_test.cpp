@@ -219,6 +219,194 @@ TEST_F(Render, HelpListsEveryOptionWithItsStartValue) {
   EXPECT_TRUE(dir.entries().empty());
 }
 
+// What the renderer printed, exited with and wrote for one command line, as
+// recorded from the build before the parameter table (drawing_parameters.h)
+// existed, when each parameter's option, start text and items were written
+// out in the renderer's own code. Taking them from the table changes none of
+// it: not the help, a message, an exit status or a byte of an image.
+struct Recorded {
+  const char* label;
+  std::vector<std::string> args;  // after -o test.bmp --comparison comparison.bmp
+  int status;
+  std::string err;
+  std::string out{};
+  std::string test{};        // the test image's SHA-256; empty: no file
+  std::string comparison{};  // the comparison image's SHA-256; empty: no file
+};
+
+void PrintTo(const Recorded& c, std::ostream* os) { *os << c.label; }
+
+class RenderAsRecorded : public Render, public ::testing::WithParamInterface<Recorded> {
+ protected:
+  // The file's SHA-256 as sha256sum prints it; empty when there is no file.
+  std::string sha256Of(const std::string& name) {
+    if (!std::filesystem::exists(dir / name)) return "";
+    const Outcome run = testing_io::runProgram({"/usr/bin/sha256sum", name}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out.substr(0, 64);
+  }
+};
+
+TEST_P(RenderAsRecorded, PrintsExitsAndWritesAsRecorded) {
+  const Recorded& c = GetParam();
+  std::vector<std::string> args{"-o", "test.bmp", "--comparison", "comparison.bmp"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const Outcome run = render(args);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(sha256Of("test.bmp"), c.test);
+  EXPECT_EQ(sha256Of("comparison.bmp"), c.comparison);
+}
+
+const std::string startValues = "comparison length 120\ncomparison height 20\n";
+const std::string largerStartValues = "comparison length 180\ncomparison height 80\n";
+const std::string startTest = "80a8d32e652bea460c9f1e751ae64da2e809f3aa52b0ca7e5a453b1d9475ea8c";
+const std::string startComparison = "1aace3544e0895b92a185e8d6c72b754caab7c2cdb3a591cf8eb5c20902fbcf2";
+const std::string notAnInteger = "yabane-render: 'abc' は整数ではありません.\n";
+
+std::string usageError(const std::string& text) {
+  return "yabane-render: " + text + "\nTry 'yabane-render --help'.\n";
+}
+
+// Each option at a value other than its start value, each radio item by name
+// and by index, a bad value and a missing one for each kind of option.
+INSTANTIATE_TEST_SUITE_P(
+    Table, RenderAsRecorded,
+    ::testing::Values(
+        Recorded{"defaults", {}, 0, "", startValues, startTest, startComparison},
+        Recorded{"shaft_length", {"--shaft-length", "200"}, 0, "", "comparison length 170\ncomparison height 20\n",
+                 "a68feb7650e3444d55767bb9dc909633535ebc5127729d1d63067f6980b7d7a4",
+                 "020fb799575a2285ae0fc96164c80199862133216e3afc4f8555e6617f223f6d"},
+        Recorded{"shaft_width", {"--shaft-width=80"}, 0, "", "comparison length 120\ncomparison height 50\n",
+                 "0f11519fee5077c931a7a14223cb8869b368f875a629fbd354a997812d078505",
+                 "9bc3c880191de061d12d77d12e38238395a3dc8a38af3e2b5f1b9455e5f3ea12"},
+        Recorded{"frame_grey", {"--frame-grey", "128"}, 0, "", startValues,
+                 "4353dcb13705fa10e0c024c670774cfb2a8b34057e813a69c675b4fdd86a43f7",
+                 "7663f5dc5f95d4709c453432d4ba594df8f069baf8218f251e21311b4277c348"},
+        Recorded{"interior_grey", {"--interior-grey=64"}, 0, "", startValues,
+                 startTest, "a5e4d0d9c15bc87b3e87b692b6352f258999015b23a9e9850b6829083ea8a02f"},
+        Recorded{"frame_thickness", {"--frame-thickness", "5"}, 0, "", startValues,
+                 "903483a9e91f13e541b1311d2617e790cd7c9e4ac4a70fd833849858a8fb090e",
+                 "e97a79f5cc14f4105dbc03bc5e7c6562ef744d2cde83a460b7232faa806924f9"},
+        Recorded{"no_frame", {"--frame-thickness=0"}, 0, "", startValues,
+                 "8dbd90653a76a2c170924a8b908896955bba164742fff74e7b5434351da25924",
+                 "ed7d5a9a15c9464b113ef34a3a20768983b906de35d9b4714fc36bd291cfd751"},
+        Recorded{"fin_thickness", {"--fin-thickness=3"}, 0, "", startValues,
+                 "55a05fecfc56e779ec7ccb6d11d014143b635ca484a6719f74f332da617268c9", startComparison},
+        Recorded{"fin_grey", {"--fin-grey", "200"}, 0, "", startValues,
+                 "a9c03ff37de7c0e779bb25a722b01f89c8216b611cd82b14b73ed061bcc84742", startComparison},
+        Recorded{"fin_length", {"--fin-length", "80"}, 0, "", startValues,
+                 "6bc82675ebf4d47e538d83e8fd09998bfcdc01ffe3eea943390ca0fb1420f8f4", startComparison},
+        Recorded{"fin_angle", {"--fin-angle", "-30"}, 0, "", startValues,
+                 "53ac0ed0cb87fc5df0af687fe77c5fe4af277b65f600cb59b1d1c5f7a473de84", startComparison},
+        Recorded{"stack_gap", {"--kind=stacked", "--stack-gap", "90"}, 0, "", startValues,
+                 "47fc74d24455f09ac3cb9f28f060c5d31b696cab091221e05de50f93599daf28", startComparison},
+        Recorded{"kind_0", {"--kind", "0"}, 0, "", startValues, startTest, startComparison},
+        Recorded{"kind_1", {"--kind=1"}, 0, "", startValues,
+                 "0983e033b5545a414d96e1ce657bd21cb8364de6384f8ac4e8bf1e0b20d53e74", startComparison},
+        Recorded{"kind_2", {"--kind", "2"}, 0, "", startValues,
+                 "b7d8f01a5d2acdad7cfe8c8043d201f72a24ae440973abfa13ca63c18fc3f357", startComparison},
+        Recorded{"kind_3", {"--kind=3"}, 0, "", startValues,
+                 "5221c43798124ffe3928b9a6a44a2b1b809a892cdc79da9d2f9aacc4760f47e5", startComparison},
+        Recorded{"kind_inward", {"--kind", "inward"}, 0, "", startValues, startTest, startComparison},
+        Recorded{"kind_outward", {"--kind=outward"}, 0, "", startValues,
+                 "0983e033b5545a414d96e1ce657bd21cb8364de6384f8ac4e8bf1e0b20d53e74", startComparison},
+        Recorded{"kind_stacked", {"--kind", "stacked"}, 0, "", startValues,
+                 "b7d8f01a5d2acdad7cfe8c8043d201f72a24ae440973abfa13ca63c18fc3f357", startComparison},
+        Recorded{"kind_brentano", {"--kind=brentano"}, 0, "", startValues,
+                 "5221c43798124ffe3928b9a6a44a2b1b809a892cdc79da9d2f9aacc4760f47e5", startComparison},
+        Recorded{"colour_0", {"--colour", "0"}, 0, "", startValues, startTest, startComparison},
+        Recorded{"colour_1", {"--colour=1"}, 0, "", startValues,
+                 "f492525519c1f37292de7bcd36891b1a5966110694c95e741953504de92a7feb", startComparison},
+        Recorded{"colour_2", {"--colour", "2"}, 0, "", startValues,
+                 "cb0ef585eb566f0a1fd79f0e37dfe0dda8daa56ef292f86fae49b91430123a43", startComparison},
+        Recorded{"colour_3", {"--colour=3"}, 0, "", startValues,
+                 "485aaf18cb029ad9cebb080fe56ee243ede08af7f1a169f070f5a231168e0100", startComparison},
+        Recorded{"colour_red", {"--colour", "red"}, 0, "", startValues, startTest, startComparison},
+        Recorded{"colour_white", {"--colour=white"}, 0, "", startValues,
+                 "f492525519c1f37292de7bcd36891b1a5966110694c95e741953504de92a7feb", startComparison},
+        Recorded{"colour_blue", {"--colour", "blue"}, 0, "", startValues,
+                 "cb0ef585eb566f0a1fd79f0e37dfe0dda8daa56ef292f86fae49b91430123a43", startComparison},
+        Recorded{"colour_black", {"--colour=black"}, 0, "", startValues,
+                 "485aaf18cb029ad9cebb080fe56ee243ede08af7f1a169f070f5a231168e0100", startComparison},
+        Recorded{"start_0", {"--comparison-start", "0"}, 0, "", startValues, startTest, startComparison},
+        Recorded{"start_1", {"--comparison-start=1"}, 0, "", largerStartValues,
+                 startTest, "e88e88cdb806cd55cbf33b5021ea250408f334f71b5c3703760ab939d7966c11"},
+        Recorded{"start_smaller", {"--comparison-start", "smaller"}, 0, "", startValues, startTest, startComparison},
+        Recorded{"start_larger", {"--comparison-start=larger"}, 0, "", largerStartValues,
+                 startTest, "e88e88cdb806cd55cbf33b5021ea250408f334f71b5c3703760ab939d7966c11"},
+        Recorded{"bad_shaft_length", {"--shaft-length", "abc"}, 2, notAnInteger},
+        Recorded{"bad_shaft_width", {"--shaft-width=abc"}, 2, notAnInteger},
+        Recorded{"bad_frame_grey", {"--frame-grey", "abc"}, 2, notAnInteger},
+        Recorded{"bad_interior_grey", {"--interior-grey=abc"}, 2, notAnInteger},
+        Recorded{"bad_frame_thickness", {"--frame-thickness", "abc"}, 2, notAnInteger},
+        Recorded{"bad_fin_thickness", {"--fin-thickness=abc"}, 2, notAnInteger},
+        Recorded{"bad_fin_grey", {"--fin-grey", "abc"}, 2, notAnInteger},
+        Recorded{"bad_fin_length", {"--fin-length=abc"}, 2, notAnInteger},
+        Recorded{"bad_fin_angle", {"--fin-angle", "abc"}, 2, notAnInteger},
+        Recorded{"bad_stack_gap", {"--stack-gap=abc"}, 2, notAnInteger},
+        Recorded{"bad_kind_name", {"--kind", "sideways"}, 2,
+                 usageError("--kind: 'sideways' is none of inward, outward, stacked, brentano or 0-3")},
+        Recorded{"bad_kind_index", {"--kind=4"}, 2,
+                 usageError("--kind: '4' is none of inward, outward, stacked, brentano or 0-3")},
+        Recorded{"bad_colour_name", {"--colour", "purple"}, 2,
+                 usageError("--colour: 'purple' is none of red, white, blue, black or 0-3")},
+        Recorded{"bad_colour_index", {"--colour=-1"}, 2,
+                 usageError("--colour: '-1' is none of red, white, blue, black or 0-3")},
+        Recorded{"bad_start_name", {"--comparison-start", "middle"}, 2,
+                 usageError("--comparison-start: 'middle' is none of smaller, larger or 0-1")},
+        Recorded{"bad_start_index", {"--comparison-start=2"}, 2,
+                 usageError("--comparison-start: '2' is none of smaller, larger or 0-1")},
+        Recorded{"missing_shaft_length", {"--shaft-length"}, 2,
+                 usageError("option '--shaft-length' needs an argument")},
+        Recorded{"missing_kind", {"--kind"}, 2, usageError("option '--kind' needs an argument")},
+        Recorded{"missing_colour", {"--colour"}, 2, usageError("option '--colour' needs an argument")},
+        Recorded{"missing_start", {"--comparison-start"}, 2,
+                 usageError("option '--comparison-start' needs an argument")},
+        Recorded{"unknown_option", {"--shaft-lengths=1"}, 2, usageError("unknown option '--shaft-lengths'")},
+        Recorded{"unknown_kind_spelling", {"--figure-kind=0"}, 2, usageError("unknown option '--figure-kind'")}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The whole help, byte for byte, as recorded before the parameter table.
+TEST_F(Render, HelpIsAsRecorded) {
+  const std::string help =
+    "Usage: yabane-render [OPTION...] [-o FILE] [--comparison FILE]\n"
+    "Draws the test figure and the comparison rectangle as the window does at\n"
+    "start-up, writes them as 24-bit BMP files and prints the comparison's start\n"
+    "values. Each option takes its value as --option=VALUE or --option VALUE.\n"
+    "\n"
+    "Parameters, taken as texts typed into the window [start value]:\n"
+    "  --shaft-length=TEXT         shaft length in pixels [150]\n"
+    "  --shaft-width=TEXT          shaft width in pixels [50]\n"
+    "  --frame-grey=TEXT           grey of the shaft's frame, 0 black to 255 white [0]\n"
+    "  --interior-grey=TEXT        grey inside the comparison rectangle [255]\n"
+    "  --frame-thickness=TEXT      frame thickness in pixels; 0 or less: no frame [1]\n"
+    "  --fin-thickness=TEXT        fin thickness in pixels [1]\n"
+    "  --fin-grey=TEXT             grey of the fins [0]\n"
+    "  --fin-length=TEXT           fin length in pixels [50]\n"
+    "  --fin-angle=TEXT            fin angle in degrees [30]\n"
+    "  --stack-gap=TEXT            gap of the stacked figures in pixels [150]\n"
+    "  --kind=ITEM                 figure kind: inward (0), outward (1), stacked (2), brentano (3) [inward]\n"
+    "  --colour=ITEM               shaft colour: red (0), white (1), blue (2), black (3) [red]\n"
+    "  --comparison-start=ITEM     comparison's start values: smaller (0), larger (1) [smaller]\n"
+    "\n"
+    "Output:\n"
+    "  -o, --output=FILE           write the test image\n"
+    "      --comparison=FILE       write the comparison image\n"
+    "  -h, --help                  show this help and exit\n"
+    "      --version               show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be written, 2 a bad option or a\n"
+    "parameter text that is not an integer (then no file is written).\n";
+  for (const std::string option : {"--help", "-h"}) {
+    const Outcome run = render({option});
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_EQ(run.out, help) << option;
+    EXPECT_EQ(run.err, "") << option;
+  }
+}
+
 // The version set in the project's CMakeLists.txt; with --version nothing is
 // drawn or written, whatever else the command line asks.
 TEST_F(Render, VersionIsTheProjectsAndWritesNothing) {
