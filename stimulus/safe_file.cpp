@@ -121,10 +121,12 @@ bool isTemporaryName(std::string_view file, const std::set<std::string>& names) 
          names.contains(std::string(head.substr(1, head.size() - 2)));
 }
 
-// When this process started, near enough: when its library was loaded.
+// When this process started, near enough: when its library was loaded. By
+// the coarse clock that stamps a file's changes, so that a file made after
+// the start is never stamped before it.
 const struct timespec processStart = [] {
   struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
   return now;
 }();
 
