@@ -15,6 +15,7 @@
 #include "report.h"
 #include "screen.h"
 #include "session_start.h"
+#include "shown_text.h"
 #include "summary.h"
 #include "termination.h"
 #include "texts.h"
@@ -28,7 +29,9 @@ const char* const footer =
     "trial, on disk before the next trial appears), its _plan.csv, _session.json and\n"
     "_steps.csv, then shows the instructions full screen on --screen. A name already\n"
     "taken in that second gets -2, -3, ... after the time. A session that runs cannot\n"
-    "be resumed by a second yabane-session.\n"
+    "be resumed by a second yabane-session. --resume refuses rows changed since they\n"
+    "were written (their images are drawn again) and session files that are symbolic\n"
+    "links; an incomplete last row is cut off, its bytes kept in <data file>.partial.\n"
     "\n"
     "Keys: Right / Left lengthen / shorten the comparison (with Shift by the coarse\n"
     "step), Up / Down its height when the design adjusts it, the mouse wheel steps\n"
@@ -74,7 +77,12 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
       return fail(exitBadInput, "--observer: the session of " + options.resume + " is that of observer '" +
                                     record.observer + "'");
     design = study::loadDesign(options.design.empty() ? record.design.path : options.design);
-    return study::resumeSession(options.resume, design, context);
+    study::SessionRun run = study::resumeSession(options.resume, design, context);
+    // What resuming mended, such as where the bytes of a cut line went; the
+    // paths escaped, so that no name can act on the terminal.
+    if (const std::string& mended = run.record().events.back().note; !mended.empty())
+      note(study::shownText(options.resume + ": " + mended, std::string::npos));
+    return run;
   }
   if (const std::string problem = study::fileNameProblem(options.observer); !problem.empty())
     return fail(exitBadInput, "--observer: '" + options.observer + "' cannot be a file name: " + problem);
@@ -138,7 +146,8 @@ std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options&
   } catch (const study::InputError& e) {
     return fail(exitBadInput, e.what());
   } catch (const Exception& e) {
-    return fail(exitFailed, e.what());
+    // The file and the system's reason, not the window's message.
+    return fail(exitFailed, fileFailureText(e));
   } catch (const std::system_error& e) {
     return fail(exitFailed, e.what());
   }

@@ -47,6 +47,16 @@ std::string isoUtc(UtcTime time) {
   return text;
 }
 
+bool isIsoUtc(std::string_view text) {
+  constexpr std::string_view form = "0000-00-00T00:00:00.000Z";  // 0: any digit
+  if (text.size() != form.size()) return false;
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (form[i] == '0' ? !digit : text[i] != form[i]) return false;
+  }
+  return true;
+}
+
 SessionFiles sessionFiles(const std::string& folder, const std::string& observer, UtcTime start, int number) {
   const std::string name = observer + "_" + compactUtc(start);
   return filesNamed(folder, number > 1 ? name + "-" + std::to_string(number) : name);

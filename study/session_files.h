@@ -15,6 +15,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace yabane::study {
 
@@ -29,6 +30,9 @@ struct SessionFiles {
 std::string compactUtc(UtcTime time);
 // "2026-12-17T10:15:03.250Z": the time to the millisecond, for records.
 std::string isoUtc(UtcTime time);
+// Whether the text has the form of isoUtc's, digit for digit: a time cut
+// short (the end of a row that was cut off) has not.
+bool isIsoUtc(std::string_view text);
 
 // The most sessions of one observer that can start in the same second.
 inline constexpr int maxSessionsPerSecond = 99;

@@ -114,7 +114,8 @@ bool SessionRun::breakDue() const {
 void SessionRun::note(const std::string& event, UtcTime time, const std::string& detail) {
   record_.events.push_back({event, isoUtc(time), done(), std::nullopt, detail});
   const std::string text = formatRecord(record_);
-  saveFile(recordPath_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  // A link put in the record's place is replaced, never written through.
+  saveFile(recordPath_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), Links::Replace);
 }
 
 void SessionRun::writeStep(std::string_view key, std::int64_t nowMs) {

@@ -19,9 +19,10 @@
 // file, never a part of a row, and loses at most the trial on screen (the
 // steps file may hold its steps after its "start" row, with no data row).
 // A power cut may further lose the steps since the last confirmation.
-// Resuming goes on with the first trial without a row, which gets a new
-// "start" row. While a session runs, its data file is locked (file_lock.h):
-// no second process can resume it and write the same trials again.
+// Resuming (session_start.h) goes on with the first trial without a row,
+// which gets a new "start" row. While a session runs, its data file is
+// locked (file_lock.h): no second process can resume it and write the same
+// trials again.
 #pragma once
 
 #include <cstdint>

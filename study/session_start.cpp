@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -14,12 +16,16 @@
 #include "read_file.h"
 #include "safe_file.h"
 #include "sha256.h"
+#include "shown_text.h"
+#include "table.h"
+#include "verification.h"
 
 namespace yabane::study {
 namespace {
 
+// A link at the path is replaced, never written through.
 void saveText(const std::string& path, const std::string& text) {
-  saveFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  saveFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), Links::Replace);
 }
 
 std::string absolutePath(const std::string& path) { return std::filesystem::absolute(path).lexically_normal().string(); }
@@ -101,6 +107,14 @@ SessionFiles filesOf(const std::string& dataPath) {
   return *files;
 }
 
+// A session's file is never read or written through a symbolic link: in a
+// shared folder, another user could aim a session's writes at one's files.
+void refuseLink(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    throw InputError(path, 0, "", "a symbolic link: a session's files are never read or written through one");
+}
+
 // The lock of a session's data file, to resume it. Throws InputError when
 // the file cannot be read or another process runs the session.
 FileLock lockToResume(const std::string& dataPath) {
@@ -135,8 +149,77 @@ std::string readInput(const std::string& path) {
   }
 }
 
+// The data file's rows: those of its whole lines, and its last line when it
+// lacks only its line break: when it reads as a row with every column, its
+// time whole (a row cut off within its time, the last column, has every
+// column too).
+struct DataRows {
+  std::vector<DataRow> rows;
+  bool lastLacksBreak = false;
+};
+
+DataRows readRows(const std::string& text, const std::string& fileName) {
+  const std::string_view whole = wholeLines(text);
+  DataRows read{readDataFile(whole, fileName), false};
+  if (whole.size() == text.size()) return read;
+  try {
+    std::vector<DataRow> all = readDataFile(text + "\n", fileName);
+    if (all.size() != read.rows.size() + 1 || !isIsoUtc(all.back().timeUtc)) return read;
+    read.rows.push_back(std::move(all.back()));
+    read.lastLacksBreak = true;
+  } catch (const InputError&) {
+    // A part of a row, which opening the file cuts off.
+  }
+  return read;
+}
+
+std::string shown(const std::string& value) { return value.empty() ? "an empty field" : quotedText(value); }
+
+std::string shown(const std::optional<double>& value) { return shown(value ? formatNumber(*value) : ""); }
+
+// Whether a derived number agrees with the one worked out again: to nine
+// significant digits, since another build's maths library may round the
+// last bits of an angle otherwise.
+bool agree(const std::optional<double>& inFile, const std::optional<double>& derived) {
+  if (!inFile || !derived) return inFile.has_value() == derived.has_value();
+  return std::abs(*inFile - *derived) <= 1e-9 * std::max({1.0, std::abs(*inFile), std::abs(*derived)});
+}
+
+// Throws unless the row's image hashes are those of its images drawn again,
+// and its derived columns what its other columns give: a row edited since it
+// was written is refused.
+void checkRecomputed(const DataRow& row, const std::string& fileName, std::size_t line) {
+  const auto bad = [&](const char* column, const std::string& inFile, const std::string& recomputed,
+                       const std::string& source) {
+    throw InputError(fileName, line, column,
+                     "the file has " + inFile + ", " + source + " gives " + recomputed +
+                         ": the row has been changed since it was written");
+  };
+  const RenderedHashes hashes = renderedHashes(row);
+  if (row.testSha256 != hashes.test)
+    bad("test_sha256", shown(row.testSha256), shown(hashes.test),
+        "the test image of the plan's condition " + quotedText(row.condition) + ", re-rendered,");
+  if (row.comparisonSha256 != hashes.comparison)
+    bad("comparison_sha256", shown(row.comparisonSha256), shown(hashes.comparison),
+        "the comparison image at the row's final_length " + std::to_string(row.finalLength) +
+            " and final_height " + std::to_string(row.finalHeight) + ", re-rendered,");
+  DataRow derived = row;
+  completeDerived(derived);
+  const std::string others = "the row's other columns";
+  if (row.errorPx != derived.errorPx)
+    bad("error_px", shown(std::to_string(row.errorPx)), shown(std::to_string(derived.errorPx)), others);
+  const std::pair<const char*, std::optional<double> DataRow::*> numbers[] = {
+      {"error_pct", &DataRow::errorPct},
+      {"final_length_mm", &DataRow::finalLengthMm},
+      {"error_deg", &DataRow::errorDeg},
+  };
+  for (const auto& [column, member] : numbers) {
+    if (!agree(row.*member, derived.*member)) bad(column, shown(row.*member), shown(derived.*member), others);
+  }
+}
+
 // Throws unless the rows are those of trials 1, 2, ... of the plan, of this
-// session, and fewer than the plan's.
+// session, as they were written, and fewer than the plan's.
 void checkRows(const std::vector<DataRow>& rows, const std::vector<Trial>& plan, const SessionRecord& record,
                const std::string& fileName) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -155,9 +238,24 @@ void checkRows(const std::vector<DataRow>& rows, const std::vector<Trial>& plan,
                       row.parameters == t.parameters && row.startLength == t.startLength &&
                       row.startHeight == t.startHeight;
     if (!same) bad("", "the row of trial " + std::to_string(t.trial) + " is not that trial of the plan");
+    checkRecomputed(row, fileName, line);
   }
   if (rows.size() == plan.size())
     throw InputError(fileName, 0, "", "every trial of the plan has a row: the session is complete");
+}
+
+// What opening the files mended, for the record and the terminal; empty
+// when nothing.
+std::string mended(bool completedLastRow, const AppendFile& data, const AppendFile& steps) {
+  std::string text;
+  const auto add = [&](const std::string& note) { text += (text.empty() ? "" : "; ") + note; };
+  if (completedLastRow) add("ended the data file's last row, which lacked only its line break, with one");
+  for (const auto& [file, name] : {std::pair(&data, "data file"), std::pair(&steps, "steps file")}) {
+    if (file->removedBytes() > 0)
+      add("cut off an incomplete last line of " + std::to_string(file->removedBytes()) + " bytes from the " +
+          name + ", its bytes kept in " + absolutePath(file->keptAside()));
+  }
+  return text;
 }
 
 }  // namespace
@@ -198,11 +296,16 @@ SessionRun startSession(const Design& design, std::uint64_t seed, const std::str
 
 SessionRecord readSessionRecord(const std::string& dataPath) {
   const SessionFiles files = filesOf(dataPath);
+  refuseLink(files.record);
   return readRecord(readInput(files.record), files.record);
 }
 
 SessionRun resumeSession(const std::string& dataPath, const Design& design, const SessionContext& context) {
   const SessionFiles files = filesOf(dataPath);
+  // A link put in a file's place after this look is still never written
+  // through: the data and steps files are opened without following one, and
+  // the record replaces one.
+  for (const std::string& path : {files.data, files.record, files.plan, files.steps}) refuseLink(path);
   // Held from before any of the session's files is read until it ends.
   FileLock lock = lockToResume(files.data);
   const SessionRecord recorded = readSessionRecord(dataPath);
@@ -214,11 +317,11 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   std::vector<Trial> plan = readPlan(readInput(files.plan), files.plan);
   if (plan != makePlan(design, recorded.seed) || std::int64_t(plan.size()) != recorded.trials)
     throw InputError(files.plan, 0, "", "not the plan of the recorded design and seed " + std::to_string(recorded.seed));
-  const std::string dataText = readInput(files.data);
-  std::vector<DataRow> rows = readDataFile(wholeLines(dataText), files.data);
+  DataRows read = readRows(readInput(files.data), files.data);
+  std::vector<DataRow>& rows = read.rows;
   checkRows(rows, plan, recorded, files.data);
 
-  AppendFile data = AppendFile::open(files.data);
+  AppendFile data = AppendFile::open(files.data, read.lastLacksBreak ? LastLine::Complete : LastLine::Cut);
   AppendFile steps = AppendFile::open(files.steps);
   SessionRecord record = recorded;
   const auto done = std::int64_t(rows.size());
@@ -228,10 +331,7 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
     const std::string note = rows.empty() ? "no trial confirmed" : "last row confirmed at " + rows.back().timeUtc;
     record.events.push_back({"interrupted", now, done, std::nullopt, note});
   }
-  std::string note;
-  if (data.removedBytes() > 0)
-    note = "cut off an incomplete last line of " + std::to_string(data.removedBytes()) + " bytes from the data file";
-  record.events.push_back({"resumed", now, done, context.screen, note});
+  record.events.push_back({"resumed", now, done, context.screen, mended(read.lastLacksBreak, data, steps)});
   saveText(files.record, formatRecord(record));
   return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), std::move(rows),
                     std::move(data), std::move(steps), std::move(lock));

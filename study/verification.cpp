@@ -36,9 +36,7 @@ std::string checkManifestRow(const ManifestRow& row, const std::filesystem::path
 }
 
 std::string checkDataRow(const DataRow& row) {
-  Image comparison = drawComparisonImage(row.parameters, row.finalLength, row.finalHeight);
-  const std::string testHash = sha256Hex(testImageFile(row.parameters));
-  const std::string comparisonHash = sha256Hex(encodeBmp(comparison.canvas()));
+  const auto [testHash, comparisonHash] = renderedHashes(row);
   std::string report;
   if (row.testSha256 != testHash)
     note(report, "test_sha256 " + row.testSha256 + " is not the re-rendered test image's " + testHash);
@@ -62,6 +60,11 @@ Verification verifyRows(const std::vector<Row>& rows, const std::vector<CsvRecor
 }
 
 }  // namespace
+
+RenderedHashes renderedHashes(const DataRow& row) {
+  Image comparison = drawComparisonImage(row.parameters, row.finalLength, row.finalHeight);
+  return {sha256Hex(testImageFile(row.parameters)), sha256Hex(encodeBmp(comparison.canvas()))};
+}
 
 Verification verifyFile(const std::string& path, unsigned threads) {
   std::string text;

@@ -12,7 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "data_file.h"
+
 namespace yabane::study {
+
+// The SHA-256 of the two images a data file's row says were on screen,
+// drawn again: the test image of its parameters, and the comparison image at
+// its final length and height.
+struct RenderedHashes {
+  std::string test, comparison;
+};
+RenderedHashes renderedHashes(const DataRow& row);
 
 struct Verification {
   std::size_t rows = 0;

@@ -4,6 +4,9 @@
 // trial once.
 #include <QProcess>
 #include <csignal>
+#include <iostream>
+#include <sstream>
+#include <sys/resource.h>
 
 #include "data_file.h"
 #include "session_fixture.h"
@@ -26,6 +29,52 @@ std::unique_ptr<ObserverWindow> windowOf(std::variant<std::unique_ptr<ObserverWi
   if (auto* window = std::get_if<std::unique_ptr<ObserverWindow>>(&prepared)) return std::move(*window);
   return nullptr;
 }
+
+// Runs the study's session in a child process (session_child.cpp) and kills
+// it once two trials are confirmed and the third is on screen.
+void killAfterTwoTrials(const Study& study) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QStringLiteral(SESSION_CHILD), {study.path("d.json"), study.dir.path()});
+  QVERIFY(child.waitForStarted(30000));
+  while (!child.canReadLine()) QVERIFY2(child.waitForReadyRead(60000), "the child never got ready");
+  QCOMPARE(child.readLine(), QByteArray("ready\n"));
+  child.kill();  // SIGKILL
+  QVERIFY(child.waitForFinished(30000));
+  QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+}
+
+// What the code under test writes to std::cerr while it lives.
+class CapturedErrors {
+ public:
+  CapturedErrors() : previous_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~CapturedErrors() { std::cerr.rdbuf(previous_); }
+  std::string text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* previous_;
+};
+
+// A file-size limit on this process while it lives, with SIGXFSZ ignored as
+// yabane-session ignores it, so that a write beyond it fails with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    const rlimit limit{bytes, previous_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousSignal_)(int);
+};
 
 }  // namespace
 
@@ -96,6 +145,11 @@ class SessionProgramTest : public QObject {
       writeText(s.path("x_session.json"), "{}");
       o.resume = s.file("x.csv");
     }) << "$/x_session.json: key 'program': is missing";
+    QTest::newRow("resume through a link") << Change([](Options& o, Study& s) {
+      writeText(s.path("other.json"), "{}");
+      QFile::link(s.path("other.json"), s.path("x_session.json"));
+      o.resume = s.file("x.csv");
+    }) << "$/x_session.json: a symbolic link: a session's files are never read or written through one";
   }
   void badInputBeforeAnyFile() {
     QFETCH(Change, change);
@@ -138,15 +192,8 @@ class SessionProgramTest : public QObject {
   void killedAndResumed() {
     Study study;
     study.setDesign(R"("seed": 7, "min_view_ms": 500)");
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(SESSION_CHILD), {study.path("d.json"), study.dir.path()});
-    QVERIFY(child.waitForStarted(30000));
-    while (!child.canReadLine()) QVERIFY2(child.waitForReadyRead(60000), "the child never got ready");
-    QCOMPARE(child.readLine(), QByteArray("ready\n"));
-    child.kill();  // SIGKILL
-    QVERIFY(child.waitForFinished(30000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    killAfterTwoTrials(study);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(study::readDataFile(readText(study.dataFile()), "data").size(), 2u);
 
     Messages messages;
@@ -190,6 +237,56 @@ class SessionProgramTest : public QObject {
     QCOMPARE(std::count(steps.begin(), steps.end(), '\n'), qsizetype(1 + 2 * 2 + 2 + 2));
     QVERIFY(steps.find("\n3,0,start,") != steps.rfind("\n3,0,start,"));
     QCOMPARE(verify(study.dataFile()), QStringLiteral("4 rows verified\n"));
+  }
+
+  // A data file that ends in part of a row (a failing disk, an editor): the
+  // resumption keeps those bytes in <data file>.partial before it cuts them
+  // off, and names that file on stderr as in the record.
+  void aCutLineIsKeptAsideAndNamed() {
+    Study study;
+    study.setDesign(R"("seed": 7, "min_view_ms": 500)");
+    killAfterTwoTrials(study);
+    if (QTest::currentTestFailed()) return;
+    const std::string data = readText(study.dataFile());
+    writeText(study.dataFile(), data + "obs,obs_2026");
+
+    Messages messages;
+    const TestClock clock;
+    Options options;
+    options.resume = study.dataFile().toStdString();
+    CapturedErrors errors;
+    const auto window = windowOf(yabane::session::prepareSession(options, clock.clock()));
+    QVERIFY(window);
+    const std::string copy = options.resume + ".partial";
+    const std::string note = "cut off an incomplete last line of 12 bytes from the data file, its bytes kept in " + copy;
+    QCOMPARE(errors.text(), "yabane-session: " + options.resume + ": " + note + "\n");
+    QCOMPARE(readText(QString::fromStdString(copy)), std::string("obs,obs_2026"));
+    QCOMPARE(readText(study.dataFile()), data);
+    const auto record = study::readRecord(readText(study.sessionFile("_session.json")), "record");
+    QCOMPARE(record.events.back().event, std::string("resumed"));
+    QCOMPARE(record.events.back().note, note);
+    QCOMPARE(messages.texts, QStringList());
+  }
+
+  // A session file that cannot be written is named, with the system's
+  // reason, in English; the files made so far are removed again.
+  void aFailedWriteNamesTheFileAndWhy() {
+    Study study;
+    Messages messages;
+    const TestClock clock;
+    std::variant<std::unique_ptr<ObserverWindow>, int> prepared;
+    {
+      // The data file's header and the plan fit; the record, which holds
+      // the design and the conditions, does not.
+      const FileSizeLimit limit(1000);
+      prepared = yabane::session::prepareSession(study.options(), clock.clock());
+    }
+    QCOMPARE(std::get<int>(prepared), 1);
+    QCOMPARE(messages.texts.size(), 1);
+    const QString record = study.sessionFile("_session.json");
+    QVERIFY2(messages.texts[0].startsWith(record + QStringLiteral(": ")), qPrintable(messages.texts[0]));
+    QVERIFY2(messages.texts[0].endsWith(QStringLiteral("File too large")), qPrintable(messages.texts[0]));
+    QCOMPARE(study.made(), QStringList());
   }
 };
 

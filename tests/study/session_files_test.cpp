@@ -28,6 +28,23 @@ TEST(SessionFiles, TimesInUtc) {
   }
 }
 
+TEST(SessionFiles, TheFormOfATime) {
+  const std::pair<const char*, bool> cases[] = {
+      {"2026-12-17T10:15:03.250Z", true},
+      {"1969-12-31T23:59:59.999Z", true},
+      {"2026-12-17T10:15:03.25", false},  // cut short
+      {"2026-12-17T10:15:0", false},
+      {"2026-12-17T10:15:03.250", false},
+      {"2026-12-17T10:15:03.250Z ", false},
+      {"2026-12-17 10:15:03.250Z", false},
+      {"2026-12-17T10:15:03,250Z", false},
+      {"2026-12-1xT10:15:03.250Z", false},
+      {"", false},
+  };
+  for (const auto& [text, form] : cases) EXPECT_EQ(isIsoUtc(text), form) << text;
+  EXPECT_TRUE(isIsoUtc(isoUtc(at(1797502503250))));
+}
+
 TEST(SessionFiles, NamesOfASession) {
   const SessionFiles f = sessionFiles("out", "観察者1", at(1797502503250));
   EXPECT_EQ(f.name, "観察者1_20261217T101503Z");

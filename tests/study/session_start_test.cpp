@@ -8,18 +8,25 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
+#include "bmp.h"
 #include "child_process.h"
 #include "csv.h"
 #include "input_error_check.h"
+#include "rendering.h"
 #include "sha256.h"
+#include "stimulus_set.h"
+#include "table.h"
 #include "temp_dir.h"
 
 namespace yabane::study {
 namespace {
 
+using testing_io::inChild;
 using testing_io::TempDir;
 
 const UtcTime startTime{std::chrono::milliseconds(1797502500000)};  // 2026-12-17T10:15:00Z
@@ -31,6 +38,12 @@ std::string textOf(const std::string& path) {
 
 void writeText(const std::string& path, const std::string& text) {
   testing_io::writeFile(path, {text.begin(), text.end()});
+}
+
+// The hash of the comparison image as the window shows it at that size.
+std::string comparisonHash(const Parameters& parameters, std::int32_t length, std::int32_t height) {
+  Image image = drawComparisonImage(parameters, length, height);
+  return sha256Hex(encodeBmp(image.canvas()));
 }
 
 // Two conditions of two trials each, in file order, a break after every
@@ -52,14 +65,18 @@ class SessionStart : public ::testing::Test {
   SessionRun start() const { return startSession(design(), 7, dir.path().string(), "obs", context); }
   std::string dataPath() const { return dir / "obs_20261217T101500Z.csv"; }
 
-  // Shows the current trial at `at` ms, takes two steps and confirms.
+  // Shows the current trial at `at` ms, takes two steps and confirms, with
+  // the hashes of the images on screen.
   static DataRow runTrial(SessionRun& run, std::int64_t at) {
     run.show(at);
     run.adjust(Direction::Longer, false, "Right", at + 100);
     run.adjust(Direction::Lower, true, "Shift+Down", at + 200);
-    return run.confirm(at + 400, startTime + std::chrono::milliseconds(at + 400), std::string(64, '1'),
-                       std::string(64, '2'), 1);
+    const Parameters& shown = run.trial().parameters;
+    return run.confirm(at + 400, startTime + std::chrono::milliseconds(at + 400), sha256Hex(testImageFile(shown)),
+                       comparisonHash(shown, run.adjustment().length(), run.adjustment().height()), 1);
   }
+
+  std::string sessionFile(const std::string& ending) const { return dir / ("obs_20261217T101500Z" + ending); }
 
   TempDir dir;
   SessionContext context;
@@ -210,8 +227,9 @@ TEST_F(SessionStart, ResumesWithTheFirstTrialWithoutARow) {
     run.show(2000);
     run.adjust(Direction::Shorter, false, "Left", 2100);  // trial 3 in progress when killed
   }
-  // A failing disk could leave part of a row.
+  // A failing disk could leave part of a row, and of a step.
   writeText(dataPath(), textOf(dataPath()) + "obs,obs_2026");
+  writeText(sessionFile("_steps.csv"), textOf(sessionFile("_steps.csv")) + "3,2");
   context.now = startTime + std::chrono::minutes(30);
   context.screen.name = "screen-1";
   SessionRun run = resumeSession(dataPath(), design(), context);
@@ -226,7 +244,11 @@ TEST_F(SessionStart, ResumesWithTheFirstTrialWithoutARow) {
   EXPECT_EQ(events[2].timeUtc, "2026-12-17T10:45:00.000Z");
   EXPECT_EQ(events[2].trialsDone, 2);
   EXPECT_EQ(events[2].screen->name, "screen-1");
-  EXPECT_EQ(events[2].note, "cut off an incomplete last line of 12 bytes from the data file");
+  EXPECT_EQ(events[2].note, "cut off an incomplete last line of 12 bytes from the data file, its bytes kept in " +
+                                dataPath() + ".partial; cut off an incomplete last line of 3 bytes from the steps "
+                                "file, its bytes kept in " + sessionFile("_steps.csv.partial"));
+  EXPECT_EQ(textOf(dataPath() + ".partial"), "obs,obs_2026");
+  EXPECT_EQ(textOf(sessionFile("_steps.csv.partial")), "3,2");
   EXPECT_EQ(readRecord(textOf(dir / "obs_20261217T101500Z_session.json"), "s"), run.record());
 
   runTrial(run, 0);
@@ -331,6 +353,191 @@ TEST_F(SessionStart, ACompleteSessionIsNotResumed) {
                    dataPath() + ": every trial of the plan has a row: the session is complete");
   expectInputError([&] { resumeSession(dir / "notes.txt", design(), context); },
                    dir / "notes.txt: not the name of a session's data file");
+}
+
+// A row changed since it was written (by hand, say) is refused: its images
+// are drawn again and its derived columns worked out again. The message
+// names the line and the column, with the file's value and the one worked
+// out, and no file changes: a last row without its line break is neither
+// completed nor cut.
+TEST_F(SessionStart, ResumingRefusesARowChangedSinceItWasWritten) {
+  writeText(dir / "d.json", R"({"conditions": "c.csv", "seed": 7, "adjust_height": true, "viewing_distance_mm": 570})");
+  context.pxPerMm = 3.78;
+  context.pxPerMmSource = PxPerMmSource::Design;
+  {
+    SessionRun run = start();
+    runTrial(run, 0);
+    runTrial(run, 1000);
+  }
+  const std::string data = textOf(dataPath());
+  const auto rows = readDataFile(data, "d");
+  const DataRow& row = rows[1];
+  ASSERT_TRUE(row.errorPct && row.finalLengthMm && row.errorDeg);
+  const auto quoted = [](const std::string& value) { return "'" + value + "'"; };
+
+  struct Case {
+    const char* name;
+    std::function<void(DataRow&)> edit;
+    const char* column;  // where the fault is found
+    std::string inFile, recomputed;
+    bool dropLineBreak = false;
+  };
+  const Case cases[] = {
+      {"final_length", [](DataRow& r) { r.finalLength += 3; }, "comparison_sha256", quoted(row.comparisonSha256),
+       quoted(comparisonHash(row.parameters, row.finalLength + 3, row.finalHeight))},
+      {"final_height", [](DataRow& r) { r.finalHeight -= 2; }, "comparison_sha256", quoted(row.comparisonSha256),
+       quoted(comparisonHash(row.parameters, row.finalLength, row.finalHeight - 2))},
+      {"test_sha256", [&](DataRow& r) { r.testSha256 = rows[0].testSha256; }, "test_sha256",
+       quoted(rows[0].testSha256), quoted(row.testSha256)},
+      {"comparison_sha256", [](DataRow& r) { r.comparisonSha256 = std::string(64, '0'); }, "comparison_sha256",
+       quoted(std::string(64, '0')), quoted(row.comparisonSha256)},
+      {"error_px", [](DataRow& r) { r.errorPx += 1; }, "error_px", quoted(std::to_string(row.errorPx + 1)),
+       quoted(std::to_string(row.errorPx))},
+      {"error_pct", [](DataRow& r) { *r.errorPct += 1; }, "error_pct", quoted(formatNumber(*row.errorPct + 1)),
+       quoted(formatNumber(*row.errorPct))},
+      {"final_length_mm", [](DataRow& r) { *r.finalLengthMm += 0.5; }, "final_length_mm",
+       quoted(formatNumber(*row.finalLengthMm + 0.5)), quoted(formatNumber(*row.finalLengthMm))},
+      {"error_deg emptied", [](DataRow& r) { r.errorDeg.reset(); }, "error_deg", "an empty field",
+       quoted(formatNumber(*row.errorDeg))},
+      {"error_pct of a last row without its line break", [](DataRow& r) { *r.errorPct -= 1; }, "error_pct",
+       quoted(formatNumber(*row.errorPct - 1)), quoted(formatNumber(*row.errorPct)), true},
+  };
+  const std::string before[] = {textOf(sessionFile("_session.json")), textOf(sessionFile("_steps.csv"))};
+  const auto entries = dir.entries();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataRow changed = row;
+    c.edit(changed);
+    std::string text = dataHeader() + formatDataRow(rows[0]) + formatDataRow(changed);
+    if (c.dropLineBreak) text.pop_back();
+    writeText(dataPath(), text);
+    try {
+      resumeSession(dataPath(), design(), context);
+      ADD_FAILURE() << "resumed";
+    } catch (const InputError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(dataPath() + ":3: column '" + c.column + "': the file has " + c.inFile + ", ", 0), 0u)
+          << message;
+      EXPECT_NE(message.find(" gives " + c.recomputed + ": "), std::string::npos) << message;
+    }
+    EXPECT_EQ(textOf(dataPath()), text);
+    EXPECT_EQ(textOf(sessionFile("_session.json")), before[0]);
+    EXPECT_EQ(textOf(sessionFile("_steps.csv")), before[1]);
+    EXPECT_EQ(dir.entries(), entries);
+  }
+  writeText(dataPath(), data);
+  EXPECT_EQ(resumeSession(dataPath(), design(), context).done(), 2);
+}
+
+// A kill while trial 2's row is written, `missing` bytes short of its end:
+// the child's data file may grow no further, so the write falls short there
+// and the write of the rest is killed by SIGXFSZ. A row that lacks only its
+// line break is kept and completed; any other part of one is cut off, its
+// bytes first kept in a new file beside the data file, named in the record.
+TEST_F(SessionStart, ResumingKeepsAWholeLastRowAndKeepsAsideAPartOfOne) {
+  const TempDir rehearsal;  // the same session, not killed
+  {
+    SessionRun run = startSession(design(), 7, rehearsal.path().string(), "obs", context);
+    runTrial(run, 0);
+    runTrial(run, 1000);
+  }
+  const std::string twoRows = textOf(rehearsal / "obs_20261217T101500Z.csv");
+  const std::string oneRow = twoRows.substr(0, twoRows.rfind('\n', twoRows.size() - 2) + 1);
+
+  struct Case {
+    const char* name;
+    std::size_t missing;
+    bool kept;
+    const char* copyThere = nullptr;  // a file of the copy's name before the resumption
+  };
+  const Case cases[] = {
+      {"all but its line break", 1, true},
+      {"cut within its time", 6, false},
+      {"cut within a hash", 150, false},
+      {"cut, a copy there already", 150, false, ".csv.partial"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir folder;
+    const auto end = inChild([&] {
+      SessionRun run = startSession(design(), 7, folder.path().string(), "obs", context);
+      runTrial(run, 0);
+      const rlimit limit{rlim_t(twoRows.size() - c.missing), RLIM_INFINITY};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+      runTrial(run, 1000);
+      return 4;
+    });
+    ASSERT_EQ(end.signal, SIGXFSZ) << end.describe();
+    const std::string data = folder / "obs_20261217T101500Z.csv";
+    const std::string written = twoRows.substr(0, twoRows.size() - c.missing);
+    ASSERT_EQ(textOf(data), written);
+    if (c.copyThere) writeText(folder / (std::string("obs_20261217T101500Z") + c.copyThere), "older\n");
+
+    const SessionRun run = resumeSession(data, design(), context);
+    const std::string& note = run.record().events.back().note;
+    if (c.kept) {
+      EXPECT_EQ(textOf(data), twoRows);
+      EXPECT_EQ(run.done(), 2);
+      EXPECT_EQ(note, "ended the data file's last row, which lacked only its line break, with one");
+      EXPECT_FALSE(std::filesystem::exists(data + ".partial"));
+    } else {
+      const std::string copy = data + (c.copyThere ? ".partial.2" : ".partial");
+      EXPECT_EQ(textOf(data), oneRow);
+      EXPECT_EQ(run.done(), 1);
+      EXPECT_EQ(textOf(copy), written.substr(oneRow.size()));
+      EXPECT_EQ(note, "cut off an incomplete last line of " + std::to_string(written.size() - oneRow.size()) +
+                          " bytes from the data file, its bytes kept in " + copy);
+      if (c.copyThere) {
+        EXPECT_EQ(textOf(data + ".partial"), "older\n");
+      }
+    }
+    EXPECT_EQ(readRecord(textOf(folder / "obs_20261217T101500Z_session.json"), "s"), run.record());
+  }
+}
+
+// A session's file that is a symbolic link is refused before anything is
+// written: the file the link names stays as it was.
+TEST_F(SessionStart, ResumingRefusesASessionFileThatIsALink) {
+  {
+    SessionRun run = start();
+    runTrial(run, 0);
+  }
+  // The steps file ends in a part of a line, which a resumption would cut.
+  writeText(sessionFile("_steps.csv"), textOf(sessionFile("_steps.csv")) + "2,1");
+  const TempDir elsewhere;
+  for (const std::string ending : {"_session.json", "_plan.csv", "_steps.csv", ".csv"}) {
+    SCOPED_TRACE(ending);
+    const std::string file = sessionFile(ending);
+    const std::string target = elsewhere / ("target" + ending);
+    std::filesystem::rename(file, target);
+    std::filesystem::create_symlink(target, file);
+    const std::string before = textOf(target);
+    const auto entries = dir.entries();
+    expectInputError([&] { resumeSession(dataPath(), design(), context); },
+                     file + ": a symbolic link: a session's files are never read or written through one");
+    EXPECT_EQ(textOf(target), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(dir.entries(), entries);
+    EXPECT_EQ(TempDir::entriesOf(elsewhere.path()), std::set<std::string>{"target" + ending});
+    std::filesystem::remove(file);
+    std::filesystem::rename(target, file);
+  }
+  EXPECT_EQ(resumeSession(dataPath(), design(), context).done(), 1);
+}
+
+// A link put in the record's place while the session runs is replaced by the
+// record, never written through.
+TEST_F(SessionStart, TheRecordIsNeverWrittenThroughALink) {
+  SessionRun run = start();
+  const TempDir elsewhere;
+  const std::string other = elsewhere / "other.json";
+  writeText(other, "another's\n");
+  std::filesystem::remove(sessionFile("_session.json"));
+  std::filesystem::create_symlink(other, sessionFile("_session.json"));
+  run.note("stopped", startTime);
+  EXPECT_EQ(textOf(other), "another's\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(sessionFile("_session.json")));
+  EXPECT_EQ(readRecord(textOf(sessionFile("_session.json")), "s"), run.record());
 }
 
 }  // namespace
