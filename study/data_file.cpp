@@ -8,7 +8,7 @@ namespace {
 
 using DataColumn = Column<DataRow>;
 
-std::vector<DataColumn> makeColumns() {
+std::vector<DataColumn> columnsV1() {
   std::vector<DataColumn> columns = {
       textColumn("observer", &DataRow::observer),
       textColumn("session", &DataRow::session),
@@ -34,20 +34,22 @@ std::vector<DataColumn> makeColumns() {
       wholeColumn("rt_ms", &DataRow::rtMs),
       textColumn("test_sha256", &DataRow::testSha256, readHash),
       textColumn("comparison_sha256", &DataRow::comparisonSha256, readHash),
-      {"device_pixel_ratio", [](const DataRow& r) { return formatNumber(r.devicePixelRatio); },
-       [](DataRow& r, const std::string& t) { r.devicePixelRatio = readNumber(t); }},
+      numberColumn("device_pixel_ratio", &DataRow::devicePixelRatio),
       textColumn("time_utc", &DataRow::timeUtc),
   };
   columns.insert(columns.end(), rest.begin(), rest.end());
   return columns;
 }
 
-const std::vector<DataColumn>& columns() {
-  static const std::vector<DataColumn> all = makeColumns();
-  return all;
-}
+// The columns written today: those of the latest version.
+const std::vector<DataColumn>& columns() { return dataFileVersions().back().columns; }
 
 }  // namespace
+
+const std::vector<TableVersion<DataRow>>& dataFileVersions() {
+  static const std::vector<TableVersion<DataRow>> versions = {{1, columnsV1()}};
+  return versions;
+}
 
 void completeDerived(DataRow& row) {
   const std::int64_t shaft = row.parameters[Parameter::ShaftLength];
@@ -68,10 +70,7 @@ std::string dataHeader() { return csvLine(columnNames(columns())); }
 std::string formatDataRow(const DataRow& row) { return formatRow(columns(), row); }
 
 std::vector<DataRow> readDataFile(std::string_view text, const std::string& fileName) {
-  const std::vector<CsvRecord> records = readRecords(text, fileName);
-  if (records.front().fields != columnNames(columns()))
-    throw InputError(fileName, records.front().line, "", "the header is not that of a data file: " + dataHeader());
-  return readRows(records, columns(), fileName);
+  return readTable(text, fileName, dataFileFormat, dataFileVersions());
 }
 
 }  // namespace yabane::study

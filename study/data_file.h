@@ -8,7 +8,8 @@
 // without one; px_per_mm and viewing_distance_mm are within the ranges of
 // units.h, so that every size derived from them is finite. Numbers that are
 // not whole are written in the shortest form that reads back as the same
-// double.
+// double. The format is dataFileFormat (file_format.h); the header says the
+// version.
 #pragma once
 
 #include <array>
@@ -53,7 +54,7 @@ struct DataRow {
   friend bool operator==(const DataRow&, const DataRow&) = default;
 };
 
-// The columns, in order.
+// The columns written today (version dataFileFormat.version), in order.
 inline constexpr std::array<std::string_view, 35> dataColumns = {
     "observer", "session", "seed", "trial", "condition", "rep", "series", "kind", "colour",
     "shaft_length", "shaft_width", "frame_thickness", "frame_grey", "interior_grey",
@@ -70,9 +71,14 @@ void completeDerived(DataRow& row);
 std::string dataHeader();
 std::string formatDataRow(const DataRow& row);
 
-// Every row of a data file's text; the header must be exactly dataHeader().
-// Throws InputError naming the file, the line and the column of the first
-// value that cannot be read.
+// The columns of every version of the data file ever written, oldest first
+// (table.h); the last is written today.
+const std::vector<TableVersion<DataRow>>& dataFileVersions();
+
+// Every row of a data file's text, of any version this build reads. Throws
+// InputError naming the file and the line for a header of no such version,
+// and naming the file, the line and the column of the first value that
+// cannot be read.
 std::vector<DataRow> readDataFile(std::string_view text, const std::string& fileName);
 
 }  // namespace yabane::study

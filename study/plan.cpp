@@ -186,23 +186,28 @@ std::vector<Trial> makePlan(const Design& design, std::uint64_t seed) {
 
 namespace {
 
-const std::vector<Column<Trial>>& planColumns() {
-  static const std::vector<Column<Trial>> columns = [] {
-    std::vector<Column<Trial>> c = {
-        wholeColumn("trial", &Trial::trial),
-        textColumn("condition", &Trial::condition),
-        wholeColumn("rep", &Trial::rep),
-        seriesColumn("series", &Trial::series),
-        wholeColumn("start_length", &Trial::startLength),
-        wholeColumn("start_height", &Trial::startHeight),
-    };
-    appendParameterColumns(c, &Trial::parameters);
-    return c;
-  }();
-  return columns;
+std::vector<Column<Trial>> planColumnsV1() {
+  std::vector<Column<Trial>> c = {
+      wholeColumn("trial", &Trial::trial),
+      textColumn("condition", &Trial::condition),
+      wholeColumn("rep", &Trial::rep),
+      seriesColumn("series", &Trial::series),
+      wholeColumn("start_length", &Trial::startLength),
+      wholeColumn("start_height", &Trial::startHeight),
+  };
+  appendParameterColumns(c, &Trial::parameters);
+  return c;
 }
 
+// The columns written today: those of the latest version.
+const std::vector<Column<Trial>>& planColumns() { return planVersions().back().columns; }
+
 }  // namespace
+
+const std::vector<TableVersion<Trial>>& planVersions() {
+  static const std::vector<TableVersion<Trial>> versions = {{1, planColumnsV1()}};
+  return versions;
+}
 
 std::string planHeader() { return csvLine(columnNames(planColumns())); }
 
@@ -216,9 +221,8 @@ std::string formatPlan(const std::vector<Trial>& plan) {
 
 std::vector<Trial> readPlan(std::string_view text, const std::string& fileName) {
   const std::vector<CsvRecord> records = readRecords(text, fileName);
-  if (records.front().fields != columnNames(planColumns()))
-    throw InputError(fileName, records.front().line, "", "the header is not that of a plan: " + planHeader());
-  std::vector<Trial> plan = readRows(records, planColumns(), fileName);
+  const auto& columns = headerVersion(records.front(), fileName, planFormat, planVersions()).columns;
+  std::vector<Trial> plan = readRows(records, columns, fileName);
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (plan[i].trial != static_cast<std::int64_t>(i) + 1)
       throw InputError(fileName, records[i + 1].line, "trial",

@@ -11,6 +11,7 @@
 #include "design.h"
 #include "parameters.h"
 #include "series.h"
+#include "table.h"
 
 namespace yabane::study {
 
@@ -35,15 +36,21 @@ struct Trial {
 // the same range, as the window's start values move both sizes together.
 std::vector<Trial> makePlan(const Design& design, std::uint64_t seed);
 
-// A plan file: the header "trial,condition,rep,series,start_length,
-// start_height," then the parameters' columns, and one row per trial.
+// A plan file (planFormat, file_format.h): the header "trial,condition,rep,
+// series,start_length,start_height," then the parameters' columns, and one
+// row per trial.
 std::string planHeader();
 std::string formatTrial(const Trial& trial);
 std::string formatPlan(const std::vector<Trial>& plan);
 
-// Every trial of a plan file's text. Throws InputError naming the file, the
-// line and the column of the first value that cannot be read, and for trial
-// numbers that do not run 1, 2, 3...
+// The columns of every version of the plan file ever written, oldest first
+// (table.h); the last is written today.
+const std::vector<TableVersion<Trial>>& planVersions();
+
+// Every trial of a plan file's text, of any version this build reads.
+// Throws InputError naming the file and the line for a header of no such
+// version, naming the file, the line and the column of the first value that
+// cannot be read, and for trial numbers that do not run 1, 2, 3...
 std::vector<Trial> readPlan(std::string_view text, const std::string& fileName);
 
 // The count of trials per condition and series, one line each in the

@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "file_format.h"
 #include "input_error.h"
 #include "json_text.h"
 #include "units.h"
@@ -119,6 +120,22 @@ ScreenInfo readScreen(const Reader& r) {
 
 FileCopy readFileCopy(const Reader& r) { return {r.text("path"), r.text("sha256"), r.text("text")}; }
 
+// Refuses a record of a version this build does not read. A record without
+// "format" and "format_version" is version 1: so was every record written
+// before records named their format.
+void checkFormat(const Reader& r) {
+  if (!r.has("format") && !r.has("format_version")) return;
+  const FileFormat& format = sessionRecordFormat;
+  const std::string name = r.text("format");
+  if (name != format.name) r.fail("format", quotedText(name) + " is not \"" + std::string(format.name) + "\"");
+  const auto version = r.whole<std::int64_t>("format_version");
+  const std::string which = "version " + std::to_string(version) + " of " + std::string(format.name);
+  if (version > format.version)
+    r.fail("format_version", which + " is newer than this build reads (" + versionsRead(format) + "); " +
+                                 laterVersionHint(format));
+  if (version < 1) r.fail("format_version", which + " was never written; this build reads " + versionsRead(format));
+}
+
 PxPerMmSource readSource(const Reader& r) {
   const std::string name = r.text("px_per_mm_source");
   for (const auto source : {PxPerMmSource::Design, PxPerMmSource::Calibration, PxPerMmSource::None}) {
@@ -142,6 +159,8 @@ std::string formatRecord(const SessionRecord& r) {
   Json events = Json::array();
   for (const SessionEvent& e : r.events) events.push_back(eventJson(e));
   const Json j = {
+      {"format", std::string(sessionRecordFormat.name)},
+      {"format_version", sessionRecordFormat.version},
       {"program", "yabane-session"},
       {"version", r.version},
       {"qt_version", r.qtVersion},
@@ -172,6 +191,7 @@ SessionRecord readRecord(std::string_view json, const std::string& fileName) {
     throw InputError(fileName, 0, "", "not JSON: " + parserMessage(e.what()));
   }
   const Reader r(j, "", fileName);
+  checkFormat(r);
   if (r.text("program") != "yabane-session") r.fail("program", "is not \"yabane-session\"");
   SessionRecord record;
   record.version = r.text("version");

@@ -3,7 +3,9 @@
 // design and of the conditions file with their SHA-256, the seed, the
 // program's and Qt's versions, the screen, the calibration, the viewing
 // distance, and each start, interruption, resumption and end with its time.
-// It is rewritten whole (saveFile) at each of those moments.
+// It is rewritten whole (saveFile) at each of those moments. Its format is
+// sessionRecordFormat (file_format.h), which its keys "format" and
+// "format_version" name; a record without them is version 1.
 #pragma once
 
 #include <cstdint>
@@ -67,9 +69,11 @@ struct SessionRecord {
 // The record as JSON, keys in a fixed order, ending in a line break.
 std::string formatRecord(const SessionRecord& record);
 
-// The record of a file's text. Throws InputError naming the file and the
-// key that is missing or of the wrong type, a text that holds "\u0000", or a
-// px_per_mm or viewing_distance_mm outside its range (units.h).
+// The record of a file's text, of any version this build reads. Throws
+// InputError naming the file and the key for a format or a version this
+// build does not read, a key that is missing or of the wrong type, a text
+// that holds "\u0000", or a px_per_mm or viewing_distance_mm outside its
+// range (units.h).
 SessionRecord readRecord(std::string_view json, const std::string& fileName);
 
 }  // namespace yabane::study

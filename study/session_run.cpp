@@ -119,10 +119,8 @@ void SessionRun::note(const std::string& event, UtcTime time, const std::string&
 }
 
 void SessionRun::writeStep(std::string_view key, std::int64_t nowMs) {
-  const std::vector<std::string> fields = {std::to_string(trial().trial), std::to_string(trialMs(nowMs)),
-                                           std::string(key), std::to_string(adjustment_.length()),
-                                           std::to_string(adjustment_.height())};
-  steps_.append(csvLine(fields));
+  steps_.append(
+      formatStep({trial().trial, trialMs(nowMs), std::string(key), adjustment_.length(), adjustment_.height()}));
 }
 
 }  // namespace yabane::study

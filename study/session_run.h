@@ -38,11 +38,9 @@
 #include "plan.h"
 #include "session_files.h"
 #include "session_record.h"
+#include "steps_file.h"
 
 namespace yabane::study {
-
-// The steps file's header.
-inline constexpr std::string_view stepsHeader = "trial,t_ms,key,length,height\n";
 
 // How the observer adjusts, from the design.
 struct AdjustSettings {

@@ -30,7 +30,8 @@ std::string readFileName(const std::string& text) {
   return text;
 }
 
-// The columns of a manifest with none, the first or both optional columns.
+// The columns written today of a manifest with none, the first or both
+// optional columns.
 std::vector<ManifestColumn> manifestColumns(std::size_t optional) {
   std::vector<ManifestColumn> columns = {
       textColumn("file", &ManifestRow::file, readFileName),
@@ -105,14 +106,14 @@ std::string formatManifest(const std::vector<ManifestRow>& rows) {
   return text;
 }
 
+const std::vector<TableVersion<ManifestRow>>& manifestVersions() {
+  static const std::vector<TableVersion<ManifestRow>> versions = {
+      {1, manifestColumns(0)}, {1, manifestColumns(1)}, {1, manifestColumns(2)}};
+  return versions;
+}
+
 std::vector<ManifestRow> readManifest(std::string_view text, const std::string& fileName) {
-  const std::vector<CsvRecord> records = readRecords(text, fileName);
-  for (std::size_t optional = 0; optional <= 2; ++optional) {
-    const auto columns = manifestColumns(optional);
-    if (records.front().fields == columnNames(columns)) return readRows(records, columns, fileName);
-  }
-  throw InputError(fileName, records.front().line, "",
-                   "the header is not that of a manifest: " + csvLine(columnNames(manifestColumns(2))));
+  return readTable(text, fileName, manifestFormat, manifestVersions());
 }
 
 }  // namespace yabane::study

@@ -6,6 +6,9 @@
 //   then shaft_length_mm when the design gives px_per_mm, and
 //   shaft_length_deg when it gives viewing_distance_mm too
 //   (2 atan(size / (2 distance)) in degrees).
+// The manifest's format is manifestFormat (file_format.h); its header says
+// the version, and version 1 has three headers: with none, the first or both
+// optional columns.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 
 #include "design.h"
 #include "parameters.h"
+#include "table.h"
 
 namespace yabane::study {
 
@@ -56,8 +60,14 @@ std::vector<ManifestRow> exportStimulusSet(const Design& design, const std::stri
 // A manifest's text; the optional columns are those the first row has.
 std::string formatManifest(const std::vector<ManifestRow>& rows);
 
-// Every row of a manifest's text. Throws InputError naming the file, the
-// line and the column of the first value that cannot be read.
+// The columns of every header of the manifest ever written, oldest first
+// (table.h); the last version's are written today.
+const std::vector<TableVersion<ManifestRow>>& manifestVersions();
+
+// Every row of a manifest's text, of any version this build reads. Throws
+// InputError naming the file and the line for a header of no such version,
+// and naming the file, the line and the column of the first value that
+// cannot be read.
 std::vector<ManifestRow> readManifest(std::string_view text, const std::string& fileName);
 
 }  // namespace yabane::study

@@ -1,11 +1,13 @@
 #include "summary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -156,59 +158,143 @@ SummaryRow acrossRow(std::size_t index, const SummaryCondition& condition,
   return out;
 }
 
-// The text of each cell of a row; `number` writes a value of the column.
-std::vector<std::string> cells(const Summary& summary, const SummaryRow& row,
-                               const std::function<std::string(double, std::string_view)>& number) {
+SummaryLine summaryLine(const Summary& summary, const SummaryRow& row) {
   const SummaryCondition& condition = summary.conditions[row.condition];
-  const auto optional = [&](const std::optional<double>& v, std::string_view column) {
-    return v ? number(*v, column) : std::string();
-  };
   const auto low = [](const std::optional<Interval>& i) { return i ? std::optional(i->low) : std::nullopt; };
   const auto high = [](const std::optional<Interval>& i) { return i ? std::optional(i->high) : std::nullopt; };
+  SummaryLine line;
+  line.observer = row.observer;
+  line.condition = condition.label;
+  line.kind = condition.parameters[Parameter::Kind];
+  line.finAngle = condition.parameters[Parameter::FinAngle];
+  line.shaftLength = condition.parameters[Parameter::ShaftLength];
+  line.n = row.n;
+  line.psePx = row.psePx;
+  line.medianPx = row.medianPx;
+  line.sdPx = row.sdPx;
+  line.ciLowPx = low(row.ci);
+  line.ciHighPx = high(row.ci);
+  line.bootLowPx = low(row.bootstrap);
+  line.bootHighPx = high(row.bootstrap);
+  line.cePx = row.cePx;
+  line.cePct = row.cePct;
+  line.ceMm = row.ceMm;
+  line.ceDeg = row.ceDeg;
+  line.ascMeanPx = row.ascMeanPx;
+  line.descMeanPx = row.descMeanPx;
+  line.seriesDiffPx = row.seriesDiffPx;
+  line.seriesCiLowPx = low(row.seriesCi);
+  line.seriesCiHighPx = high(row.seriesCi);
+  line.outside = row.outside;
+  line.fast = row.fast;
+  return line;
+}
+
+using LineColumn = Column<SummaryLine>;
+
+// A column of the summary, as summary.csv has it, with how the table for
+// reading shows its cells: a text on the left, a count as written, a number
+// to the column's decimals.
+struct SummaryColumn {
+  LineColumn column;
+  bool text = false;
+  int decimals = 0;
+  // A number column's value of a line (none for an empty cell); no
+  // function for the columns of texts and counts.
+  std::function<std::optional<double>(const SummaryLine&)> number;
+};
+
+SummaryColumn textCell(LineColumn column) { return {std::move(column), true, 0, nullptr}; }
+SummaryColumn countCell(LineColumn column) { return {std::move(column), false, 0, nullptr}; }
+
+SummaryColumn numberCell(std::string_view name, double SummaryLine::*member, int decimals) {
+  return {numberColumn(name, member), false, decimals,
+          [member](const SummaryLine& line) { return std::optional(line.*member); }};
+}
+
+SummaryColumn numberCell(std::string_view name, std::optional<double> SummaryLine::*member, int decimals) {
+  return {optionalNumberColumn(name, member), false, decimals,
+          [member](const SummaryLine& line) { return line.*member; }};
+}
+
+// The count just before the words in the text; 0 where they are not.
+std::size_t countBefore(const std::string& text, std::string_view words) {
+  const std::size_t at = text.find(words);
+  if (at == std::string::npos) return 0;
+  std::size_t start = at;
+  while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+  std::size_t count = 0;
+  std::from_chars(text.data() + start, text.data() + at, count);  // stays 0 for no digits or too many
+  return count;
+}
+
+// The flags' counts from their text, which must be what flagText writes.
+void readFlags(SummaryLine& line, const std::string& text) {
+  line.outside = countBefore(text, " outside ±50 %");
+  line.fast = countBefore(text, " faster than 300 ms");
+  if (flagText(line.outside, line.fast) != text)
+    throw BadValue{quotedText(text) +
+                   " is not a count of flagged settings as \"2 outside ±50 %; 1 faster than 300 ms\""};
+}
+
+// Numbers are shown to two decimals, angles in degrees to three.
+std::vector<SummaryColumn> makeColumns() {
+  using L = SummaryLine;
   return {
-      row.observer,
-      condition.label,
-      std::to_string(condition.parameters[Parameter::Kind]),
-      std::to_string(condition.parameters[Parameter::FinAngle]),
-      std::to_string(condition.parameters[Parameter::ShaftLength]),
-      std::to_string(row.n),
-      number(row.psePx, "pse_px"),
-      number(row.medianPx, "median_px"),
-      optional(row.sdPx, "sd_px"),
-      optional(low(row.ci), "ci_low_px"),
-      optional(high(row.ci), "ci_high_px"),
-      optional(low(row.bootstrap), "boot_low_px"),
-      optional(high(row.bootstrap), "boot_high_px"),
-      number(row.cePx, "ce_px"),
-      optional(row.cePct, "ce_pct"),
-      optional(row.ceMm, "ce_mm"),
-      optional(row.ceDeg, "ce_deg"),
-      optional(row.ascMeanPx, "asc_mean_px"),
-      optional(row.descMeanPx, "desc_mean_px"),
-      optional(row.seriesDiffPx, "series_diff_px"),
-      optional(low(row.seriesCi), "series_ci_low_px"),
-      optional(high(row.seriesCi), "series_ci_high_px"),
-      flagText(row.outside, row.fast),
+      textCell(textColumn("observer", &L::observer)),
+      textCell(textColumn("condition", &L::condition)),
+      countCell(wholeColumn("kind", &L::kind)),
+      countCell(wholeColumn("fin_angle", &L::finAngle)),
+      countCell(wholeColumn("shaft_length", &L::shaftLength)),
+      countCell(wholeColumn("n", &L::n)),
+      numberCell("pse_px", &L::psePx, 2),
+      numberCell("median_px", &L::medianPx, 2),
+      numberCell("sd_px", &L::sdPx, 2),
+      numberCell("ci_low_px", &L::ciLowPx, 2),
+      numberCell("ci_high_px", &L::ciHighPx, 2),
+      numberCell("boot_low_px", &L::bootLowPx, 2),
+      numberCell("boot_high_px", &L::bootHighPx, 2),
+      numberCell("ce_px", &L::cePx, 2),
+      numberCell("ce_pct", &L::cePct, 2),
+      numberCell("ce_mm", &L::ceMm, 2),
+      numberCell("ce_deg", &L::ceDeg, 3),
+      numberCell("asc_mean_px", &L::ascMeanPx, 2),
+      numberCell("desc_mean_px", &L::descMeanPx, 2),
+      numberCell("series_diff_px", &L::seriesDiffPx, 2),
+      numberCell("series_ci_low_px", &L::seriesCiLowPx, 2),
+      numberCell("series_ci_high_px", &L::seriesCiHighPx, 2),
+      textCell({"flags", [](const L& line) { return flagText(line.outside, line.fast); }, readFlags}),
   };
+}
+
+// The columns written and shown today.
+const std::vector<SummaryColumn>& columns() {
+  static const std::vector<SummaryColumn> all = makeColumns();
+  return all;
 }
 
 // Throws unless every number of the row is finite. A data row's numbers are
 // finite, and so are the sizes in mm and degrees derived from them within
 // the ranges of units.h; rows from elsewhere may be out of them.
 void checkFinite(const Summary& summary, const SummaryRow& row) {
-  cells(summary, row, [&](double value, std::string_view column) {
-    if (!std::isfinite(value))
-      throw SummaryError("observer " + quotedText(row.observer) + ", condition " +
-                         quotedText(summary.conditions[row.condition].label) + ": " + std::string(column) +
+  const SummaryLine line = summaryLine(summary, row);
+  for (const SummaryColumn& c : columns()) {
+    const std::optional<double> value = c.number ? c.number(line) : std::nullopt;
+    if (value && !std::isfinite(*value))
+      throw SummaryError("observer " + quotedText(line.observer) + ", condition " + quotedText(line.condition) + ": " +
+                         std::string(c.column.name) +
                          " is not a finite number; the px_per_mm or viewing_distance_mm of its data rows is out "
                          "of range");
-    return std::string();
-  });
+  }
 }
 
-std::string fixed(double value, std::string_view column) {
+// A cell of the table for reading.
+std::string shownCell(const SummaryColumn& c, const SummaryLine& line) {
+  if (!c.number) return c.column.write(line);
+  const std::optional<double> value = c.number(line);
+  if (!value) return {};
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", column == "ce_deg" ? 3 : 2, value);
+  std::snprintf(text, sizeof text, "%.*f", c.decimals, *value);
   return text;
 }
 
@@ -269,17 +355,41 @@ std::string flagText(std::size_t outside, std::size_t fast) {
   return text;
 }
 
-std::string summaryCsv(const Summary& summary) {
-  const std::vector<std::string> header(summaryColumns.begin(), summaryColumns.end());
-  std::string text = csvLine(header);
-  const auto number = [](double v, std::string_view) { return formatNumber(v); };
-  for (const SummaryRow& row : summary.rows) text += csvLine(cells(summary, row, number));
+std::vector<SummaryLine> summaryLines(const Summary& summary) {
+  std::vector<SummaryLine> lines;
+  for (const SummaryRow& row : summary.rows) lines.push_back(summaryLine(summary, row));
+  return lines;
+}
+
+const std::vector<TableVersion<SummaryLine>>& summaryVersions() {
+  static const std::vector<TableVersion<SummaryLine>> versions = [] {
+    std::vector<LineColumn> v1;
+    for (const SummaryColumn& c : makeColumns()) v1.push_back(c.column);
+    return std::vector<TableVersion<SummaryLine>>{{1, std::move(v1)}};
+  }();
+  return versions;
+}
+
+std::string summaryCsv(const Summary& summary) { return summaryCsv(summaryLines(summary)); }
+
+std::string summaryCsv(std::span<const SummaryLine> lines) {
+  const std::vector<LineColumn>& written = summaryVersions().back().columns;
+  std::string text = csvLine(columnNames(written));
+  for (const SummaryLine& line : lines) text += formatRow(written, line);
   return text;
 }
 
+std::vector<SummaryLine> readSummaryCsv(std::string_view text, const std::string& fileName) {
+  return readTable(text, fileName, summaryFormat, summaryVersions());
+}
+
 std::vector<std::vector<std::string>> summaryTable(const Summary& summary) {
-  std::vector<std::vector<std::string>> table{{summaryColumns.begin(), summaryColumns.end()}};
-  for (const SummaryRow& row : summary.rows) table.push_back(cells(summary, row, fixed));
+  std::vector<std::vector<std::string>> table(1);
+  for (const SummaryColumn& c : columns()) table.front().emplace_back(c.column.name);
+  for (const SummaryLine& line : summaryLines(summary)) {
+    std::vector<std::string>& cells = table.emplace_back();
+    for (const SummaryColumn& c : columns()) cells.push_back(shownCell(c, line));
+  }
   return table;
 }
 
@@ -287,10 +397,9 @@ std::string summaryText(const Summary& summary) {
   auto table = summaryTable(summary);
   for (auto& row : table)
     for (std::string& cell : row) cell = shownText(cell);
-  std::array<bool, summaryColumns.size()> right;
-  right.fill(true);
-  right.front() = right[1] = right.back() = false;  // observer, condition, flags
-  return alignedTable(table, right);
+  const auto right = std::make_unique<bool[]>(columns().size());
+  for (std::size_t i = 0; i < columns().size(); ++i) right[i] = !columns()[i].text;
+  return alignedTable(table, std::span(right.get(), columns().size()));
 }
 
 }  // namespace yabane::study

@@ -33,7 +33,6 @@
 // conditions come together, and the ALL rows of every condition follow last.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -45,6 +44,7 @@
 #include "data_file.h"
 #include "parameters.h"
 #include "statistics.h"
+#include "table.h"
 
 namespace yabane::study {
 
@@ -117,22 +117,45 @@ class SummaryError : public std::runtime_error {
 
 Summary summarise(std::span<const DataRow> rows, const SummaryOptions& options = {});
 
-// The table: the identifying columns observer, condition, kind, fin_angle and
-// shaft_length, then the statistics.
-inline constexpr std::array<std::string_view, 23> summaryColumns = {
-    "observer", "condition", "kind", "fin_angle", "shaft_length",
-    "n", "pse_px", "median_px", "sd_px", "ci_low_px", "ci_high_px", "boot_low_px", "boot_high_px",
-    "ce_px", "ce_pct", "ce_mm", "ce_deg", "asc_mean_px", "desc_mean_px", "series_diff_px",
-    "series_ci_low_px", "series_ci_high_px", "flags",
+// A row of the table as summary.csv holds it, in the order of its columns:
+// the identifying columns observer, condition, kind, fin_angle and
+// shaft_length, then the statistics, then the flags' counts (written as
+// flagText has them). A value that does not exist is none.
+struct SummaryLine {
+  std::string observer, condition;
+  std::int32_t kind = 0, finAngle = 0, shaftLength = 0;
+  std::size_t n = 0;
+  double psePx = 0, medianPx = 0;
+  std::optional<double> sdPx, ciLowPx, ciHighPx, bootLowPx, bootHighPx;
+  double cePx = 0;
+  std::optional<double> cePct, ceMm, ceDeg, ascMeanPx, descMeanPx, seriesDiffPx, seriesCiLowPx, seriesCiHighPx;
+  std::size_t outside = 0, fast = 0;
+  friend bool operator==(const SummaryLine&, const SummaryLine&) = default;
 };
+
+// The summary's rows as summary.csv holds them, in table order.
+std::vector<SummaryLine> summaryLines(const Summary& summary);
+
+// The columns of every version of summary.csv ever written, oldest first
+// (table.h); the last is written today. The format is summaryFormat
+// (file_format.h); the header says the version.
+const std::vector<TableVersion<SummaryLine>>& summaryVersions();
 
 // The text of summary.csv: the header, then a line per row. Numbers are in
 // the shortest form that reads back as the same double; a value that does
 // not exist (an interval of one value, ce_mm without a calibration) is empty.
 std::string summaryCsv(const Summary& summary);
+std::string summaryCsv(std::span<const SummaryLine> lines);
+
+// Every line of a summary.csv's text, of any version this build reads.
+// Throws InputError naming the file and the line for a header of no such
+// version, and naming the file, the line and the column of the first value
+// that cannot be read.
+std::vector<SummaryLine> readSummaryCsv(std::string_view text, const std::string& fileName);
 
 // The same table for reading: the header, then a line per row, each cell's
-// text with numbers to two decimals (ce_deg to three), for a window to show.
+// text with numbers to the decimals of its column (two; ce_deg three), for a
+// window to show.
 std::vector<std::vector<std::string>> summaryTable(const Summary& summary);
 
 // That table for a terminal: each cell shown as shown_text.h has it (control

@@ -74,6 +74,38 @@ void checkNoNul(const CsvRecord& record, std::span<const std::string> names, con
   }
 }
 
+namespace {
+
+// How many fields the two headers share from their start.
+std::size_t sharedStart(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string unknownHeaderMessage(const FileFormat& format, const std::vector<std::string>& header,
+                                 const std::vector<std::pair<int, std::vector<std::string>>>& known) {
+  // The closest known header: the one sharing the longest start, the later on a tie.
+  const std::pair<int, std::vector<std::string>>* closest = &known.front();
+  for (const auto& k : known)
+    if (sharedStart(header, k.second) >= sharedStart(header, closest->second)) closest = &k;
+  const auto& [version, names] = *closest;
+  const std::string which = "version " + std::to_string(version);
+  const std::size_t at = sharedStart(header, names);
+  const std::string difference =
+      at < header.size() && at < names.size()
+          ? "field " + std::to_string(at + 1) + " is not " + which + "'s '" + names[at] + "'"
+          : "it has " + std::to_string(header.size()) + " fields where " + which + " has " +
+                std::to_string(names.size());
+  std::string shown = csvLine(names);
+  shown.pop_back();  // the line break
+  return "the header is not that of a " + std::string(format.noun) + " version this build reads (" +
+         std::string(format.name) + " " + versionsRead(format) + "): " + difference + "; " +
+         laterVersionHint(format) + ". The header of " + which + ": " + shown;
+}
+
 void checkFieldCount(const CsvRecord& record, std::size_t count, const std::string& fileName) {
   if (record.fields.size() != count)
     throw InputError(fileName, record.line, "",

@@ -1,5 +1,6 @@
-// A CSV file of rows of one kind under a fixed header (a plan, a manifest, a
-// data file): each column knows how to write its field of a row and how to
+// A CSV file of rows of one kind under the header of one version of its
+// format (file_format.h: a data file, a plan, a steps file, a manifest, a
+// summary): each column knows how to write its field of a row and how to
 // read it back, so writing and reading cannot drift apart. Reading is strict:
 // the first field that does not read is an InputError naming the file, the
 // line and the column. Every number read is finite; no field holds a NUL.
@@ -13,9 +14,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "csv.h"
+#include "file_format.h"
 #include "input_error.h"
 #include "parameters.h"
 #include "series.h"
@@ -63,6 +66,12 @@ template <typename Row, typename Int>
 Column<Row> wholeColumn(std::string_view name, Int Row::*member) {
   return {name, [member](const Row& r) { return std::to_string(r.*member); },
           [member](Row& r, const std::string& t) { r.*member = readWhole<Int>(t); }};
+}
+
+template <typename Row>
+Column<Row> numberColumn(std::string_view name, double Row::*member) {
+  return {name, [member](const Row& r) { return formatNumber(r.*member); },
+          [member](Row& r, const std::string& t) { r.*member = readNumber(t); }};
 }
 
 template <typename Row>
@@ -155,6 +164,45 @@ std::vector<Row> readRows(const std::vector<CsvRecord>& records, const std::vect
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+// One version of a format's header: the columns it names, in order, each
+// reading its field into today's row. A format's table lists every header
+// ever written, oldest first, the one written today last; a version may
+// have more than one header (a manifest's optional columns).
+template <typename Row>
+struct TableVersion {
+  int version;
+  std::vector<Column<Row>> columns;
+};
+
+// The message for a header that is that of no version in `known` (each
+// version with its column names): the format and the versions this build
+// reads, where the header first differs from the known one it is closest
+// to, and that one's header.
+std::string unknownHeaderMessage(const FileFormat& format, const std::vector<std::string>& header,
+                                 const std::vector<std::pair<int, std::vector<std::string>>>& known);
+
+// The version of the table whose header the record is. Throws InputError
+// naming the file and the line when it is none of them.
+template <typename Row>
+const TableVersion<Row>& headerVersion(const CsvRecord& header, const std::string& fileName, const FileFormat& format,
+                                       const std::vector<TableVersion<Row>>& versions) {
+  std::vector<std::pair<int, std::vector<std::string>>> known;
+  for (const TableVersion<Row>& v : versions) {
+    known.emplace_back(v.version, columnNames(v.columns));
+    if (header.fields == known.back().second) return v;
+  }
+  throw InputError(fileName, header.line, "", unknownHeaderMessage(format, header.fields, known));
+}
+
+// Every row of a file's text in a format, each read by the columns of the
+// version whose header the file has (headerVersion, readRows).
+template <typename Row>
+std::vector<Row> readTable(std::string_view text, const std::string& fileName, const FileFormat& format,
+                           const std::vector<TableVersion<Row>>& versions) {
+  const std::vector<CsvRecord> records = readRecords(text, fileName);
+  return readRows(records, headerVersion(records.front(), fileName, format, versions).columns, fileName);
 }
 
 }  // namespace yabane::study

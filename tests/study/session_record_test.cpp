@@ -94,7 +94,7 @@ TEST(SessionRecord, HostileValuesNameTheKey) {
       {changed("\"note\": \"last row", "\"note\": \"\\u0000last row"),
        "s.json: key 'events[1].note': a text cannot hold the character \\u0000"},
       {changed("\"version\": \"0.1.0\"", "\"version\": \"0.1\0.0\""s),
-       "s.json: not JSON: a NUL byte at line 3, column 18"},
+       "s.json: not JSON: a NUL byte at line 5, column 18"},
   };
   for (const auto& [text, message] : cases) expectInputError([&] { readRecord(text, "s.json"); }, message);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "csv.h"
+#include "input_error_check.h"
 #include "setting_rows.h"
 #include "text_table.h"
 
@@ -334,6 +335,73 @@ TEST(Summary, CsvColumnsAndEmptyCells) {
   std::vector<std::string> all = row;
   all[0] = "ALL";
   EXPECT_EQ(records[2].fields, all);
+}
+
+// summary.csv reads back as written: every number exactly (the shortest
+// form that reads back), empty cells as none, the flags as their counts.
+TEST(Summary, CsvReadsBackExactly) {
+  Rows data;
+  data.pxPerMm = 3.7795275590551185;
+  data.viewingDistanceMm = 570;
+  data.condition("内向, 30°").set(203, down).set(199, up, 120).set(401).observer("Q").set(207, down);
+  data.pxPerMm.reset();
+  data.condition("wide", 1, 45).set(190, up).set(211, down);
+  const Summary summary = summarise(data.rows);
+  const std::string csv = summaryCsv(summary);
+  const auto lines = readSummaryCsv(csv, "summary.csv");
+  ASSERT_EQ(lines.size(), summary.rows.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const SummaryRow& row = summary.rows[i];
+    const SummaryLine& line = lines[i];
+    EXPECT_EQ(line.observer, row.observer);
+    EXPECT_EQ(line.condition, summary.conditions[row.condition].label);
+    EXPECT_EQ(line.shaftLength, summary.conditions[row.condition].parameters[Parameter::ShaftLength]);
+    EXPECT_EQ(line.n, row.n);
+    EXPECT_EQ(line.psePx, row.psePx);
+    EXPECT_EQ(line.sdPx, row.sdPx);
+    EXPECT_EQ(line.ciLowPx, row.ci ? std::optional(row.ci->low) : std::nullopt);
+    EXPECT_EQ(line.bootHighPx, row.bootstrap ? std::optional(row.bootstrap->high) : std::nullopt);
+    EXPECT_EQ(line.ceDeg, row.ceDeg);
+    EXPECT_EQ(line.seriesCiHighPx, row.seriesCi ? std::optional(row.seriesCi->high) : std::nullopt);
+    EXPECT_EQ(line.outside, row.outside);
+    EXPECT_EQ(line.fast, row.fast);
+  }
+  EXPECT_EQ(lines, summaryLines(summary));
+  EXPECT_EQ(summaryCsv(lines), csv);
+  // Both kinds of flag and a degree that is not whole are in the table.
+  EXPECT_EQ(summary.rows[0].outside, 1u);
+  EXPECT_EQ(summary.rows[0].fast, 1u);
+  EXPECT_TRUE(summary.rows[0].ceDeg);
+}
+
+TEST(Summary, CsvFaultsNameTheLineAndColumn) {
+  Rows data;
+  data.set(203).set(401, up, 120);
+  const std::string good = summaryCsv(summarise(data.rows));
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  const std::string flags = "1 outside ±50 %; 1 faster than 300 ms";
+  const std::string notFlags = " is not a count of flagged settings as \"2 outside ±50 %; 1 faster than 300 ms\"";
+  const std::pair<std::string, std::string> cases[] = {
+      {replaced(flags, "1 faster than 300 ms; 1 outside ±50 %"),
+       "summary.csv:2: column 'flags': '1 faster than 300 ms; 1 outside ±50 %'" + notFlags},
+      {replaced(flags, "0 outside ±50 %"), "summary.csv:2: column 'flags': '0 outside ±50 %'" + notFlags},
+      {replaced(flags, "01 outside ±50 %"), "summary.csv:2: column 'flags': '01 outside ±50 %'" + notFlags},
+      {replaced(flags, "99999999999999999999 outside ±50 %"),
+       "summary.csv:2: column 'flags': '99999999999999999999 outside ±50 %'" + notFlags},
+      {replaced(flags, "many"), "summary.csv:2: column 'flags': 'many'" + notFlags},
+      {replaced("\nP,A,", "\n,A,"), "summary.csv:2: column 'observer': empty"},
+      {replaced(",2,302,", ",-2,302,"), "summary.csv:2: column 'n': '-2' is not a whole number in range"},
+      {replaced(",2,302,", ",2,nan,"), "summary.csv:2: column 'pse_px': 'nan' is not a number"},
+      {replaced("observer,", "observer_name,"),
+       "summary.csv:1: the header is not that of a summary version this build reads (yabane-summary version 1): "
+       "field 1 is not version 1's 'observer'"},
+  };
+  for (const auto& [text, message] : cases) expectInputError([&] { readSummaryCsv(text, "summary.csv"); }, message);
 }
 
 TEST(Summary, TerminalTableAlignsJapaneseLabels) {

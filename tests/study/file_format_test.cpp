@@ -1,0 +1,296 @@
+// The files yabane wrote as released, kept in tests/formats/v<N>/: every
+// version's files are read by today's readers, and the files of the version
+// written today are written again byte for byte. A file of a later or an
+// unknown version is refused, naming the file, its format and the versions
+// this build reads.
+#include "file_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data_file.h"
+#include "plan.h"
+#include "session_record.h"
+#include "steps_file.h"
+#include "stimulus_set.h"
+#include "summary.h"
+#include "temp_dir.h"
+
+namespace yabane::study {
+namespace {
+
+const std::string session = "S01_20261217T101500Z";
+
+std::string corpusText(int version, const std::string& name) {
+  const std::string path = std::string(YABANE_FORMATS) + "/v" + std::to_string(version) + "/" + name;
+  const auto bytes = testing_io::readFile(path);
+  EXPECT_FALSE(bytes.empty()) << path << " is missing";
+  return {bytes.begin(), bytes.end()};
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// A CSV format's files in the corpus, how today's reader reads one and
+// today's writer writes again what it read, and the versions of its header.
+struct CsvFormat {
+  const FileFormat& format;
+  std::vector<std::string> files;
+  std::function<std::string(const std::string& text, const std::string& name)> readAndWrite;
+  std::vector<int> versions;  // of its table, oldest first
+};
+
+template <typename Row>
+std::vector<int> versionsOf(const std::vector<TableVersion<Row>>& table) {
+  std::vector<int> versions;
+  for (const auto& v : table) versions.push_back(v.version);
+  return versions;
+}
+
+std::vector<CsvFormat> csvFormats() {
+  return {
+      {dataFileFormat, {session + ".csv"},
+       [](const std::string& text, const std::string& name) {
+         std::string again = dataHeader();
+         for (const DataRow& row : readDataFile(text, name)) again += formatDataRow(row);
+         return again;
+       },
+       versionsOf(dataFileVersions())},
+      {planFormat, {session + "_plan.csv"},
+       [](const std::string& text, const std::string& name) { return formatPlan(readPlan(text, name)); },
+       versionsOf(planVersions())},
+      {stepsFormat, {session + "_steps.csv"},
+       [](const std::string& text, const std::string& name) {
+         std::string again = stepsHeader;
+         for (const StepRow& step : readSteps(text, name)) again += formatStep(step);
+         return again;
+       },
+       versionsOf(stepsVersions())},
+      {manifestFormat, {"manifest.csv", "manifest_mm.csv", "manifest_mm_deg.csv"},
+       [](const std::string& text, const std::string& name) { return formatManifest(readManifest(text, name)); },
+       versionsOf(manifestVersions())},
+      {summaryFormat, {"summary.csv"},
+       [](const std::string& text, const std::string& name) { return summaryCsv(readSummaryCsv(text, name)); },
+       versionsOf(summaryVersions())},
+  };
+}
+
+// Each format's table runs from version 1 to the one the registry writes,
+// every version's corpus reads, and what today's writer writes is the
+// latest corpus, byte for byte.
+TEST(FileFormats, EveryVersionReadsAndTodaysIsWrittenAgainByteForByte) {
+  for (const CsvFormat& f : csvFormats()) {
+    SCOPED_TRACE(f.format.name);
+    ASSERT_FALSE(f.versions.empty());
+    EXPECT_EQ(f.versions.front(), 1);
+    EXPECT_EQ(f.versions.back(), f.format.version);
+    EXPECT_TRUE(std::ranges::is_sorted(f.versions));
+    for (const std::string& file : f.files) {
+      for (int version = 1; version <= f.format.version; ++version) {
+        const std::string text = corpusText(version, file);
+        const std::string again = f.readAndWrite(text, file);
+        if (version == f.format.version) {
+          EXPECT_EQ(again, text) << file;
+        }
+      }
+    }
+  }
+}
+
+// The values of version 1's files: the session's four files agree with one
+// another, the manifests with the session's images.
+TEST(FileFormats, VersionOneFilesHoldTheirValues) {
+  const auto rows = readDataFile(corpusText(1, session + ".csv"), "data");
+  const auto plan = readPlan(corpusText(1, session + "_plan.csv"), "plan");
+  const auto steps = readSteps(corpusText(1, session + "_steps.csv"), "steps");
+  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(plan.size(), 4u);
+  EXPECT_EQ(rows[0].observer, "S01");
+  EXPECT_EQ(rows[0].session, session);
+  EXPECT_EQ(rows[0].seed, 20261217u);
+  EXPECT_EQ(rows[0].condition, "outward-30");
+  EXPECT_EQ(rows[0].series, Series::Descending);
+  EXPECT_EQ(rows[0].finalLength, 182);
+  EXPECT_EQ(rows[3].errorPct, -10.666666666666666);
+  EXPECT_EQ(rows[3].timeUtc, "2026-12-17T10:16:16.070Z");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    DataRow derived = rows[i];
+    completeDerived(derived);
+    EXPECT_EQ(derived, rows[i]) << "the derived columns of row " << i;
+    EXPECT_EQ(rows[i].pxPerMm, 3.7795275590551185);
+    EXPECT_EQ(rows[i].viewingDistanceMm, 570);
+    EXPECT_EQ(rows[i].trial, plan[i].trial);
+    EXPECT_EQ(rows[i].condition, plan[i].condition);
+    EXPECT_EQ(rows[i].series, plan[i].series);
+    EXPECT_EQ(rows[i].parameters, plan[i].parameters);
+    EXPECT_EQ(rows[i].startLength, plan[i].startLength);
+  }
+  // Each trial's steps start at the plan's start size and end at the final
+  // size of its data row.
+  ASSERT_EQ(steps.size(), 28u);
+  for (const DataRow& row : rows) {
+    std::vector<StepRow> own;
+    for (const StepRow& step : steps)
+      if (step.trial == row.trial) own.push_back(step);
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.front().key, "start");
+    EXPECT_EQ(own.front().tMs, 0);
+    EXPECT_EQ(own.front().length, row.startLength);
+    EXPECT_EQ(own.front().height, row.startHeight);
+    EXPECT_EQ(own.back().length, row.finalLength);
+    EXPECT_EQ(own.back().height, row.finalHeight);
+  }
+
+  // Written before records named their format.
+  const std::string recordText = corpusText(1, session + "_session.json");
+  EXPECT_EQ(recordText.find("\"format"), std::string::npos);
+  const SessionRecord record = readRecord(recordText, "record");
+  EXPECT_EQ(record.session, session);
+  EXPECT_EQ(record.seed, rows[0].seed);
+  EXPECT_EQ(record.trials, 4);
+  EXPECT_EQ(record.pxPerMm, rows[0].pxPerMm);
+  EXPECT_EQ(record.pxPerMmSource, PxPerMmSource::Design);
+  std::vector<std::string> events;
+  for (const SessionEvent& e : record.events) events.push_back(e.event);
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "stopped", "resumed", "completed"}));
+
+  // The manifests of the same conditions: none, one and both optional columns.
+  const auto plain = readManifest(corpusText(1, "manifest.csv"), "m");
+  const auto mm = readManifest(corpusText(1, "manifest_mm.csv"), "m");
+  const auto deg = readManifest(corpusText(1, "manifest_mm_deg.csv"), "m");
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_EQ(plain[1].file, "outward-30.bmp");
+  EXPECT_EQ(plain[1].sha256, rows[0].testSha256);  // the image the observer saw
+  EXPECT_EQ(plain[1].parameters, rows[0].parameters);
+  EXPECT_EQ(plain[0].shaftLengthMm, std::nullopt);
+  ASSERT_EQ(mm.size(), 2u);
+  EXPECT_EQ(mm[0].shaftLengthMm, 150 / 3.7795275590551185);
+  EXPECT_EQ(mm[0].shaftLengthDeg, std::nullopt);
+  ASSERT_EQ(deg.size(), 2u);
+  EXPECT_NEAR(*deg[0].shaftLengthDeg, 2 * std::atan(*mm[0].shaftLengthMm / 1140) * 180 / M_PI, 1e-12);
+
+  // The summary of examples/data: three observers and ALL in six conditions.
+  const auto lines = readSummaryCsv(corpusText(1, "summary.csv"), "summary");
+  ASSERT_EQ(lines.size(), 24u);
+  EXPECT_EQ(lines[0].observer, "S01");
+  EXPECT_EQ(lines[0].condition, "inward-15");
+  EXPECT_EQ(lines[0].n, 4u);
+  EXPECT_EQ(lines[0].psePx, 128.5);
+  EXPECT_EQ(lines[0].cePx, lines[0].psePx - lines[0].shaftLength);
+  EXPECT_EQ(lines[0].ceDeg, std::nullopt);
+  EXPECT_EQ(lines[3].observer, "ALL");
+  EXPECT_EQ(lines[3].n, 3u);
+  std::size_t fast = 0;
+  for (const SummaryLine& line : lines) fast += line.observer == "ALL" ? 0 : line.fast;
+  EXPECT_EQ(fast, 1u);
+}
+
+// What a later yabane might write: a column more, a column renamed, a
+// record of version 2. Each is refused with the format, the versions this
+// build reads and where the header differs.
+TEST(FileFormats, LaterAndUnknownVersionsAreRefusedNamingTheFormat) {
+  const auto withExtraColumn = [](const std::string& text) {
+    std::string extra = text;
+    for (std::size_t at = extra.find('\n'); at != std::string::npos; at = extra.find('\n', at + 7))
+      extra.insert(at, ",extra");
+    return extra;
+  };
+  const std::string dataText = corpusText(1, session + ".csv");
+  const std::string dataHeaderV1 = firstLine(dataText);
+  const std::string later = "; a data file written by a later yabane needs that yabane to read it";
+  std::string renamed = dataText;
+  renamed.replace(renamed.find(",seed,"), 6, ",seed_value,");
+
+  struct Case {
+    std::string name;
+    std::function<void()> read;
+    std::string message;
+  };
+  const auto fromCorpus = [&](const std::string& file, auto reader) {
+    return [=] { reader(withExtraColumn(corpusText(1, file)), file); };
+  };
+  const Case cases[] = {
+      {"data file with a column more", fromCorpus(session + ".csv", readDataFile),
+       session + ".csv:1: the header is not that of a data file version this build reads (yabane-data-file "
+                 "version 1): it has 36 fields where version 1 has 35" +
+           later + ". The header of version 1: " + dataHeaderV1},
+      {"data file with a column renamed", [&] { readDataFile(renamed, "x.csv"); },
+       "x.csv:1: the header is not that of a data file version this build reads (yabane-data-file version 1): "
+       "field 3 is not version 1's 'seed'" +
+           later + ". The header of version 1: " + dataHeaderV1},
+      {"plan", fromCorpus(session + "_plan.csv", readPlan),
+       session + "_plan.csv:1: the header is not that of a plan version this build reads (yabane-plan version 1): "
+                 "it has 19 fields where version 1 has 18; a plan written by a later yabane needs that yabane to "
+                 "read it. The header of version 1: " +
+           firstLine(corpusText(1, session + "_plan.csv"))},
+      {"steps", fromCorpus(session + "_steps.csv", readSteps),
+       session + "_steps.csv:1: the header is not that of a steps file version this build reads (yabane-steps "
+                 "version 1): it has 6 fields where version 1 has 5; a steps file written by a later yabane needs "
+                 "that yabane to read it. The header of version 1: trial,t_ms,key,length,height"},
+      // The closest of version 1's three headers is the one with both optional columns.
+      {"manifest", fromCorpus("manifest_mm.csv", readManifest),
+       "manifest_mm.csv:1: the header is not that of a manifest version this build reads (yabane-manifest version "
+       "1): field 16 is not version 1's 'shaft_length_deg'; a manifest written by a later yabane needs that "
+       "yabane to read it. The header of version 1: " +
+           firstLine(corpusText(1, "manifest_mm_deg.csv"))},
+      {"summary", fromCorpus("summary.csv", readSummaryCsv),
+       "summary.csv:1: the header is not that of a summary version this build reads (yabane-summary version 1): "
+       "it has 24 fields where version 1 has 23; a summary written by a later yabane needs that yabane to read "
+       "it. The header of version 1: " +
+           firstLine(corpusText(1, "summary.csv"))},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.read();
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.what(), c.message) << c.name;
+    }
+  }
+}
+
+TEST(FileFormats, RecordsOfALaterOrUnknownFormatAreRefused) {
+  const std::string v1 = corpusText(1, session + "_session.json");
+  const auto keyed = [&](const std::string& keys) { return "{\n  " + keys + "," + v1.substr(1); };
+  const std::pair<std::string, std::string> cases[] = {
+      {keyed(R"("format": "yabane-session-record", "format_version": 2)"),
+       "s_session.json: key 'format_version': version 2 of yabane-session-record is newer than this build reads "
+       "(version 1); a session record written by a later yabane needs that yabane to read it"},
+      {keyed(R"("format": "yabane-session-record", "format_version": 0)"),
+       "s_session.json: key 'format_version': version 0 of yabane-session-record was never written; this build "
+       "reads version 1"},
+      {keyed(R"("format": "yabane-plan", "format_version": 1)"),
+       "s_session.json: key 'format': 'yabane-plan' is not \"yabane-session-record\""},
+      {keyed(R"("format": "yabane-session-record")"), "s_session.json: key 'format_version': is missing"},
+      {keyed(R"("format_version": 1)"), "s_session.json: key 'format': is missing"},
+      {keyed(R"("format": "yabane-session-record", "format_version": 1.5)"),
+       "s_session.json: key 'format_version': must be a whole number from -9223372036854775808 to "
+       "9223372036854775807"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      readRecord(text, "s_session.json");
+      ADD_FAILURE() << message << ": accepted";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
+  // Version 1 with its keys, as written from now on, reads as without them.
+  EXPECT_EQ(readRecord(keyed(R"("format": "yabane-session-record", "format_version": 1)"), "s"),
+            readRecord(v1, "s"));
+}
+
+// A record written before records named their format is written again with
+// the two keys first and every other byte as it was.
+TEST(FileFormats, ARecordOfVersionOneIsWrittenAgainWithItsFormatNamed) {
+  const std::string v1 = corpusText(1, session + "_session.json");
+  const std::string expected =
+      "{\n  \"format\": \"yabane-session-record\",\n  \"format_version\": 1," + v1.substr(1);
+  EXPECT_EQ(formatRecord(readRecord(v1, "s")), expected);
+}
+
+}  // namespace
+}  // namespace yabane::study
