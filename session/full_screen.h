@@ -4,8 +4,11 @@
 // their screen.
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <Qt>
+
+#include "termination.h"
 
 class QLabel;
 class QScreen;
@@ -20,5 +23,15 @@ QLabel* addText(QWidget& window, Qt::Alignment alignment);
 
 // Shows the window full screen on the screen.
 void showFullScreen(QWidget& window, QScreen& screen);
+
+// Runs the window full screen on the screen until it closes, SIGTERM and
+// SIGINT closing it as its own close does, and returns its exit code.
+template <class Window>
+int runFullScreen(Window& window, QScreen& screen) {
+  closeOnTermination(window);
+  showFullScreen(window, screen);
+  QApplication::exec();
+  return window.exitCode();
+}
 
 }  // namespace yabane::session

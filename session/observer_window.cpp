@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "bmp.h"
+#include "errors.h"
 #include "full_screen.h"
 #include "image_control.h"
 #include "rendering.h"
@@ -22,6 +23,13 @@ namespace {
 
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int wheelNotch = 120;
+
+// What a person is told of a failure: a file that could not be written by
+// its name and the system's reason, anything else by its own message.
+std::string failureText(const std::exception& failure) {
+  if (const auto* known = dynamic_cast<const Exception*>(&failure)) return fileFailureText(*known);
+  return failure.what();
+}
 
 std::string hashOf(const TImage& image) { return study::sha256Hex(encodeBmp(*image.Picture.raster())); }
 
@@ -74,7 +82,7 @@ void ObserverWindow::keyPressEvent(QKeyEvent* event) {
         break;
     }
   } catch (const std::exception& e) {
-    fail(e.what());
+    fail(failureText(e));
   }
 }
 
@@ -114,7 +122,7 @@ void ObserverWindow::wheelEvent(QWheelEvent* event) {
     for (; wheelDelta_ >= wheelNotch; wheelDelta_ -= wheelNotch) adjust(study::Direction::Longer, false, "WheelUp");
     for (; wheelDelta_ <= -wheelNotch; wheelDelta_ += wheelNotch) adjust(study::Direction::Shorter, false, "WheelDown");
   } catch (const std::exception& e) {
-    fail(e.what());
+    fail(failureText(e));
   }
 }
 
@@ -232,7 +240,7 @@ void ObserverWindow::finish(const char* event) {
   try {
     run_.note(event, clock_.utcNow());
   } catch (const std::exception& e) {
-    reportError(std::string("cannot write the session record: ") + e.what());
+    reportError("cannot write the session record: " + failureText(e));
     exitCode_ = 1;
   }
 }

@@ -19,6 +19,7 @@
 #include "summary.h"
 #include "termination.h"
 #include "texts.h"
+#include "unicode_name.h"
 #include "yabane_version.h"
 
 namespace yabane::session {
@@ -85,12 +86,17 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
     return run;
   }
   if (const std::string problem = study::fileNameProblem(options.observer); !problem.empty())
-    return fail(exitBadInput, "--observer: '" + options.observer + "' cannot be a file name: " + problem);
+    return fail(exitBadInput, "--observer: " + study::quotedText(options.observer) + " cannot be a file name: " + problem);
   if (options.observer == study::allObservers)
-    return fail(exitBadInput, "--observer: '" + options.observer +
-                                  "' names the results of all observers in a summary; choose another id");
+    return fail(exitBadInput, "--observer: " + study::quotedText(options.observer) +
+                                  " names the results of all observers in a summary; choose another id");
+  // One id, one spelling in bytes: the files of an observer typed in
+  // another spelling of the same characters are still theirs.
+  const std::string observer = study::nfc(options.observer);
+  if (const std::string problem = study::fileNameProblem(observer); !problem.empty())  // NFC may lengthen it
+    return fail(exitBadInput, "--observer: " + study::quotedText(observer) + " cannot be a file name: " + problem);
   if (!options.out.empty() && !std::filesystem::is_directory(options.out))
-    return fail(exitBadInput, "--out: '" + options.out + "' is not a folder");
+    return fail(exitBadInput, "--out: " + study::quotedText(options.out) + " is not a folder");
   design = study::loadDesign(options.design);
   if (design.pxPerMm) {
     context.pxPerMm = design.pxPerMm;
@@ -100,7 +106,7 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
     context.pxPerMmSource = study::PxPerMmSource::Calibration;
   }
   const std::uint64_t seed = design.seed ? *design.seed : study::freshSeed();
-  return study::startSession(design, seed, options.out, options.observer, context);
+  return study::startSession(design, seed, options.out, observer, context);
 }
 
 }  // namespace
@@ -164,20 +170,12 @@ int run(const Options& options, const Clock& clock) {
   if (options.calibrate) {
     auto prepared = prepareCalibration(options);
     if (const int* status = std::get_if<int>(&prepared)) return *status;
-    auto& window = *std::get<std::unique_ptr<CalibrationWindow>>(prepared);
-    closeOnTermination(window);
-    showFullScreen(window, *screen);
-    QApplication::exec();
-    return window.exitCode();
+    return runFullScreen(*std::get<std::unique_ptr<CalibrationWindow>>(prepared), *screen);
   }
   auto prepared = prepareSession(options, clock);
   if (const int* status = std::get_if<int>(&prepared)) return *status;
-  auto& window = *std::get<std::unique_ptr<ObserverWindow>>(prepared);
   // SIGTERM or SIGINT stops the session as closing the window does.
-  closeOnTermination(window);
-  showFullScreen(window, *screen);
-  QApplication::exec();
-  return window.exitCode();
+  return runFullScreen(*std::get<std::unique_ptr<ObserverWindow>>(prepared), *screen);
 }
 
 }  // namespace yabane::session

@@ -9,13 +9,11 @@
 
 #include "calibration_window.h"
 #include "clock.h"
+#include "exit_status.h"
 #include "full_screen.h"
 #include "observer_window.h"
 
 namespace yabane::session {
-
-inline constexpr int exitFailed = 1;    // a file could not be written
-inline constexpr int exitBadInput = 2;  // bad arguments or input; nothing written
 
 struct Options {
   std::string design;    // empty: none given

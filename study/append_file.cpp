@@ -112,7 +112,10 @@ AppendFile AppendFile::create(const std::string& path, std::string_view header) 
     ::unlink(path.c_str());
     throw;
   }
-  syncFolderOf(path);
+  if (const int error = syncFolderOf(path); error != 0) {
+    ::unlink(path.c_str());
+    throwError(error, path, "cannot put the new file's name on the disk (its folder cannot be synced)");
+  }
   return file;
 }
 

@@ -13,7 +13,9 @@ namespace yabane::study {
 std::optional<FileLock> FileLock::tryLock(const std::string& path) {
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without waiting: a FIFO opens at once (and is then refused by the
+    // reader), where a plain open would wait for a writer for ever.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), path + ": cannot open");
   FileLock lock(fd);

@@ -17,6 +17,7 @@
 #include "safe_file.h"
 #include "sha256.h"
 #include "shown_text.h"
+#include "system_file.h"
 #include "table.h"
 #include "verification.h"
 
@@ -321,6 +322,9 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   std::vector<DataRow>& rows = read.rows;
   checkRows(rows, plan, recorded, files.data);
 
+  // What a kill during an earlier save of the record or the plan left.
+  const std::string folder = folderOf(files.record);
+  removeStaleTemporaries(folder, {files.record.substr(folder.size()), files.plan.substr(folder.size())});
   AppendFile data = AppendFile::open(files.data, read.lastLacksBreak ? LastLine::Complete : LastLine::Cut);
   AppendFile steps = AppendFile::open(files.steps);
   SessionRecord record = recorded;

@@ -168,6 +168,22 @@ class SessionProgramTest : public QObject {
     QCOMPARE(study.made(), before);
   }
 
+  // An id typed with a combining accent names the same files as one typed
+  // with the composed letter: each id has one spelling in bytes.
+  void theObserversIdIsKeptInOneSpelling() {
+    Study study;
+    Options options = study.options();
+    options.observer = "Re\xCC\x81mi";  // "Rémi", the accent combining
+    Messages messages;
+    const TestClock clock;
+    const auto window = windowOf(yabane::session::prepareSession(options, clock.clock()));
+    QVERIFY(window);
+    const QStringList made = study.made();
+    QCOMPARE(made.size(), 4);
+    for (const QString& name : made)
+      QVERIFY2(name.toUtf8().startsWith("R\xC3\xA9mi_"), qPrintable(name));
+  }
+
   // The message box and stderr say what yabane-study says of the design.
   void designErrorAsYabaneStudyTellsIt() {
     Study study;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -523,6 +525,40 @@ TEST_F(SessionStart, ResumingRefusesASessionFileThatIsALink) {
     std::filesystem::rename(target, file);
   }
   EXPECT_EQ(resumeSession(dataPath(), design(), context).done(), 1);
+}
+
+// A kill during a save of the record leaves its temporary; the next resume
+// clears it, and nothing that is not one of the session's temporaries.
+TEST_F(SessionStart, ResumingClearsTemporariesThatAKilledSaveLeft) {
+  { SessionRun run = start(); }
+  const std::vector<std::string> stale = {".obs_20261217T101500Z_session.json.Ab12Cd",
+                                          ".obs_20261217T101500Z_plan.csv.Ab12Cd"};
+  const std::vector<std::string> kept = {".other_session.json.Ab12Cd", "notes.txt"};
+  for (const auto& names : {stale, kept}) {
+    for (const std::string& name : names) {
+      writeText(dir / name, "left");
+      const struct timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};  // in 2001
+      ASSERT_EQ(::utimensat(AT_FDCWD, (dir / name).c_str(), times, 0), 0);
+    }
+  }
+  resumeSession(dataPath(), design(), context);
+  for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+}
+
+// A FIFO in the data file's place would hold a reader for ever: it is
+// refused at once.
+TEST_F(SessionStart, AFifoInTheDataFilesPlaceIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(dataPath().c_str(), 0600), 0);
+  const testing_io::ChildEnd end = testing_io::inChild([&] {
+    try {
+      resumeSession(dataPath(), design(), context);
+    } catch (const InputError&) {
+      return 0;
+    }
+    return 1;
+  });
+  EXPECT_TRUE(end.exited(0)) << end.describe();
 }
 
 // A link put in the record's place while the session runs is replaced by the
