@@ -20,10 +20,8 @@
 #include "csv.h"
 #include "file_format.h"
 #include "input_error.h"
-#include "parameters.h"
-#include "series.h"
+#include "number_range.h"
 #include "shown_text.h"
-#include "units.h"
 
 namespace yabane::study {
 
@@ -92,28 +90,6 @@ Column<Row> textColumn(std::string_view name, std::string Row::*member,
                        std::string (*check)(const std::string&) = readNonEmpty) {
   return {name, [member](const Row& r) { return r.*member; },
           [member, check](Row& r, const std::string& t) { r.*member = check(t); }};
-}
-
-template <typename Row>
-Column<Row> seriesColumn(std::string_view name, Series Row::*member) {
-  return {name, [member](const Row& r) { return std::string(seriesName(r.*member)); },
-          [member](Row& r, const std::string& t) {
-            const auto series = seriesNamed(t);
-            if (!series) throw BadValue{quotedText(t) + " is neither ascending nor descending"};
-            r.*member = *series;
-          }};
-}
-
-// One column per parameter, in the order of parameterInfo, by column name.
-template <typename Row>
-void appendParameterColumns(std::vector<Column<Row>>& columns, Parameters Row::*member) {
-  for (const ParameterInfo& p : parameterInfo) {
-    const Parameter which = p.parameter;
-    columns.push_back({p.column, [member, which](const Row& r) { return std::to_string((r.*member)[which]); },
-                       [member, which](Row& r, const std::string& t) {
-                         (r.*member)[which] = readWhole<std::int32_t>(t);
-                       }});
-  }
 }
 
 template <typename Row>

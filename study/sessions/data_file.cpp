@@ -1,5 +1,6 @@
 #include "data_file.h"
 
+#include "design_columns.h"
 #include "table.h"
 #include "units.h"
 

@@ -16,6 +16,7 @@
 #include "safe_file.h"
 #include "sha256.h"
 #include "shown_text.h"
+#include "design_columns.h"
 #include "table.h"
 #include "units.h"
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
-#include <string>
+
+#include "number_range.h"
 
 namespace yabane::study {
 
@@ -14,12 +14,6 @@ inline double visualAngleDeg(double sizeMm, double distanceMm) {
   return 2 * std::atan(sizeMm / (2 * distanceMm)) * 180 / std::numbers::pi;
 }
 
-// A range of numbers, both ends included.
-struct NumberRange {
-  double low, high;
-  bool holds(double value) const { return low <= value && value <= high; }  // never NaN
-};
-
 // The screen's pixels per millimetre and the viewing distance that a study
 // takes: wider than any screen or laboratory (from a wall of LEDs 10 mm
 // apart to 25,400 pixels per inch; from 1 mm to 1 km), and narrow enough that
@@ -27,12 +21,5 @@ struct NumberRange {
 // finite number of millimetres and degrees.
 inline constexpr NumberRange pxPerMmRange{0.01, 1000};
 inline constexpr NumberRange viewingDistanceMmRange{1, 1'000'000};
-
-// "a number from <low> to <high>", for messages.
-inline std::string rangeText(NumberRange range) {
-  char text[80];
-  std::snprintf(text, sizeof text, "a number from %.15g to %.15g", range.low, range.high);
-  return text;
-}
 
 }  // namespace yabane::study

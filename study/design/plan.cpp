@@ -5,6 +5,7 @@
 #include <map>
 
 #include "random.h"
+#include "design_columns.h"
 #include "table.h"
 #include "wrap32.h"
 
