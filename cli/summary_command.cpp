@@ -35,13 +35,7 @@ struct Options {
 std::vector<study::DataRow> readAll(const std::vector<std::string>& files) {
   std::vector<study::DataRow> rows;
   for (const std::string& file : files) {
-    std::string text;
-    try {
-      text = study::readWholeFile(file);
-    } catch (const std::system_error& e) {
-      throw study::InputError(file, 0, "", "cannot be read: " + e.code().message());
-    }
-    const auto read = study::readDataFile(text, file);
+    const auto read = study::readDataFile(study::readInput(file), file);
     rows.insert(rows.end(), read.begin(), read.end());
   }
   return rows;

@@ -272,8 +272,8 @@ void drawLegend(QPainter& p, const PanelGeometry& g, bool anyFlagged, bool obser
     drawDot(p, QPointF(x + 8, y), true);
     entry(QStringLiteral("要確認の設定値"));
     p.setPen(QColor(90, 90, 90));
-    p.drawText(QPointF(x + 26, y - 12 + ascent / 2), QStringLiteral("長さが ±50 % の外か"));
-    p.drawText(QPointF(x + 26, y + 4 + ascent / 2), QStringLiteral("300 ms 未満の回答"));
+    p.drawText(QPointF(x + 26, y - 12 + ascent / 2), QStringLiteral("長さが ±%1 % の外か").arg(study::outsidePercent));
+    p.drawText(QPointF(x + 26, y + 4 + ascent / 2), QStringLiteral("%1 ms 未満の回答").arg(study::fastMs));
     y += 28;
   }
   drawPse(p, x + 8, 12, y, std::pair(y - 10, y + 10));

@@ -147,14 +147,6 @@ json parseJson(std::string_view text, const std::string& fileName) {
   }
 }
 
-std::string readInput(const std::string& path) {
-  try {
-    return readWholeFile(path);
-  } catch (const std::system_error& e) {
-    throw InputError(path, 0, "", "cannot be read: " + e.code().message());
-  }
-}
-
 }  // namespace
 
 Design readDesignSettings(std::string_view jsonText, const std::string& fileName) {

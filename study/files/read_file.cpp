@@ -56,4 +56,12 @@ std::string readWholeFile(const std::string& path, std::size_t limit) {
   return readAll(input.fd, path, limit);
 }
 
+std::string readInput(const std::string& path) {
+  try {
+    return readWholeFile(path);
+  } catch (const std::system_error& e) {
+    throw InputError(path, 0, "", "cannot be read: " + e.code().message());
+  }
+}
+
 }  // namespace yabane::study

@@ -22,4 +22,9 @@ inline constexpr const char* standardInput = "-";
 // wait for a writer, or a device.
 std::string readWholeFile(const std::string& path, std::size_t limit = maxInputBytes);
 
+// The bytes of an input file as readWholeFile reads them; a file that
+// cannot be read is bad input: an InputError naming it, with the system's
+// reason.
+std::string readInput(const std::string& path);
+
 }  // namespace yabane::study

@@ -111,7 +111,8 @@ SummaryRow observerRow(const std::string& observer, std::size_t index, const Sum
     DataRow derived = *row;
     completeDerived(derived);
     const double px = derived.finalLength;
-    const Setting setting{px, 2 * std::abs(derived.errorPx) > std::abs(std::int64_t{shaft}), row->rtMs < 300};
+    const Setting setting{px, 100 * std::abs(derived.errorPx) > outsidePercent * std::abs(std::int64_t{shaft}),
+                          row->rtMs < fastMs};
     out.settings.push_back(setting);
     out.outside += setting.outside;
     out.fast += setting.fast;
@@ -230,11 +231,10 @@ std::size_t countBefore(const std::string& text, std::string_view words) {
 
 // The flags' counts from their text, which must be what flagText writes.
 void readFlags(SummaryLine& line, const std::string& text) {
-  line.outside = countBefore(text, " outside ±50 %");
-  line.fast = countBefore(text, " faster than 300 ms");
+  line.outside = countBefore(text, outsideWords());
+  line.fast = countBefore(text, fastWords());
   if (flagText(line.outside, line.fast) != text)
-    throw BadValue{quotedText(text) +
-                   " is not a count of flagged settings as \"2 outside ±50 %; 1 faster than 300 ms\""};
+    throw BadValue{quotedText(text) + " is not a count of flagged settings as \"" + flagText(2, 1) + "\""};
 }
 
 // Numbers are shown to two decimals, angles in degrees to three.
@@ -348,10 +348,13 @@ Summary summarise(std::span<const DataRow> rows, const SummaryOptions& options) 
   return summary;
 }
 
+std::string outsideWords() { return " outside ±" + std::to_string(outsidePercent) + " %"; }
+std::string fastWords() { return " faster than " + std::to_string(fastMs) + " ms"; }
+
 std::string flagText(std::size_t outside, std::size_t fast) {
   std::string text;
-  if (outside != 0) text = std::to_string(outside) + " outside ±50 %";
-  if (fast != 0) text += (text.empty() ? "" : "; ") + std::to_string(fast) + " faster than 300 ms";
+  if (outside != 0) text = std::to_string(outside) + outsideWords();
+  if (fast != 0) text += (text.empty() ? "" : "; ") + std::to_string(fast) + fastWords();
   return text;
 }
 

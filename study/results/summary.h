@@ -68,6 +68,17 @@ struct SummaryCondition {
   Parameters parameters;
 };
 
+// The flags' thresholds: a setting is outside when its error is more than
+// outsidePercent % of the shaft's length, fast when it was answered in less
+// than fastMs.
+inline constexpr int outsidePercent = 50;
+inline constexpr std::int64_t fastMs = 300;
+
+// The words after each flag's count in the flag text: " outside ±50 %" and
+// " faster than 300 ms".
+std::string outsideWords();
+std::string fastWords();
+
 // One final length that an observer set.
 struct Setting {
   double px = 0;

@@ -142,14 +142,6 @@ std::string_view wholeLines(std::string_view text) {
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::string readInput(const std::string& path) {
-  try {
-    return readWholeFile(path);
-  } catch (const std::system_error& e) {
-    throw InputError(path, 0, "", std::string("cannot be read: ") + e.code().message());
-  }
-}
-
 // The data file's rows: those of its whole lines, and its last line when it
 // lacks only its line break: when it reads as a row with every column, its
 // time whole (a row cut off within its time, the last column, has every

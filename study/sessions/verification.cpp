@@ -67,12 +67,7 @@ RenderedHashes renderedHashes(const DataRow& row) {
 }
 
 Verification verifyFile(const std::string& path, unsigned threads) {
-  std::string text;
-  try {
-    text = readWholeFile(path);
-  } catch (const std::system_error& e) {
-    throw InputError(path, 0, "", "cannot be read: " + e.code().message());
-  }
+  const std::string text = readInput(path);
   const std::vector<CsvRecord> records = readRecords(text, path);
   const std::string first = records.front().fields.front();
   if (first == "file") {
