@@ -9,20 +9,26 @@ namespace {
 
 using DataColumn = Column<DataRow>;
 
+// A member of the row's trial, as a member of the row.
+template <typename T>
+constexpr T DataRow::*ofRow(T Trial::*member) {
+  return member;
+}
+
 std::vector<DataColumn> columnsV1() {
   std::vector<DataColumn> columns = {
       textColumn("observer", &DataRow::observer),
       textColumn("session", &DataRow::session),
       wholeColumn("seed", &DataRow::seed),
-      wholeColumn("trial", &DataRow::trial),
-      textColumn("condition", &DataRow::condition),
-      wholeColumn("rep", &DataRow::rep),
-      seriesColumn("series", &DataRow::series),
+      wholeColumn("trial", ofRow(&Trial::trial)),
+      textColumn("condition", ofRow(&Trial::condition)),
+      wholeColumn("rep", ofRow(&Trial::rep)),
+      seriesColumn("series", ofRow(&Trial::series)),
   };
-  appendParameterColumns(columns, &DataRow::parameters);
+  appendParameterColumns(columns, ofRow(&Trial::parameters));
   const std::vector<DataColumn> rest = {
-      wholeColumn("start_length", &DataRow::startLength),
-      wholeColumn("start_height", &DataRow::startHeight),
+      wholeColumn("start_length", ofRow(&Trial::startLength)),
+      wholeColumn("start_height", ofRow(&Trial::startHeight)),
       wholeColumn("final_length", &DataRow::finalLength),
       wholeColumn("final_height", &DataRow::finalHeight),
       wholeColumn("error_px", &DataRow::errorPx),

@@ -20,21 +20,19 @@
 #include <vector>
 
 #include "parameters.h"
+#include "plan.h"
 #include "series.h"
 #include "table.h"
 
 namespace yabane::study {
 
-struct DataRow {
+// A confirmed trial: the plan's trial as planned (its number, condition,
+// rep, series, parameters and start size), with the session it was run in
+// and what the observer made of it.
+struct DataRow : Trial {
   std::string observer;
   std::string session;  // the session's name: "<observer>_<UTC start time>"
   std::uint64_t seed = 0;
-  std::int64_t trial = 0;  // counted from 1, as in the plan
-  std::string condition;
-  std::int64_t rep = 0;
-  Series series = Series::Ascending;
-  Parameters parameters;
-  std::int32_t startLength = 0, startHeight = 0;
   std::int32_t finalLength = 0, finalHeight = 0;
   // Derived by completeDerived(): finalLength - shaft length, and that as a
   // percentage of the shaft length (none for a shaft length of 0).

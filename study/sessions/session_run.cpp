@@ -71,18 +71,11 @@ bool SessionRun::canConfirm(std::int64_t nowMs) const {
 
 DataRow SessionRun::confirm(std::int64_t nowMs, UtcTime time, const std::string& testSha256,
                             const std::string& comparisonSha256, double devicePixelRatio) {
-  const Trial& t = trial();
   DataRow row;
+  static_cast<Trial&>(row) = trial();
   row.observer = record_.observer;
   row.session = record_.session;
   row.seed = record_.seed;
-  row.trial = t.trial;
-  row.condition = t.condition;
-  row.rep = t.rep;
-  row.series = t.series;
-  row.parameters = t.parameters;
-  row.startLength = t.startLength;
-  row.startHeight = t.startHeight;
   row.finalLength = adjustment_.length();
   row.finalHeight = adjustment_.height();
   row.pxPerMm = record_.pxPerMm;

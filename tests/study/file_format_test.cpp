@@ -122,11 +122,7 @@ TEST(FileFormats, VersionOneFilesHoldTheirValues) {
     EXPECT_EQ(derived, rows[i]) << "the derived columns of row " << i;
     EXPECT_EQ(rows[i].pxPerMm, 3.7795275590551185);
     EXPECT_EQ(rows[i].viewingDistanceMm, 570);
-    EXPECT_EQ(rows[i].trial, plan[i].trial);
-    EXPECT_EQ(rows[i].condition, plan[i].condition);
-    EXPECT_EQ(rows[i].series, plan[i].series);
-    EXPECT_EQ(rows[i].parameters, plan[i].parameters);
-    EXPECT_EQ(rows[i].startLength, plan[i].startLength);
+    EXPECT_EQ(static_cast<const Trial&>(rows[i]), plan[i]) << "row " << i << " is its trial as planned";
   }
   // Each trial's steps start at the plan's start size and end at the final
   // size of its data row.
