@@ -12,7 +12,6 @@
 // version.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,16 +49,6 @@ struct DataRow : Trial {
   double devicePixelRatio = 1;
   std::string timeUtc;  // of the confirmation, e.g. "2026-12-17T10:15:03.250Z"
   friend bool operator==(const DataRow&, const DataRow&) = default;
-};
-
-// The columns written today (version dataFileFormat.version), in order.
-inline constexpr std::array<std::string_view, 35> dataColumns = {
-    "observer", "session", "seed", "trial", "condition", "rep", "series", "kind", "colour",
-    "shaft_length", "shaft_width", "frame_thickness", "frame_grey", "interior_grey",
-    "fin_thickness", "fin_grey", "fin_length", "fin_angle", "stack_gap", "start_length",
-    "start_height", "final_length", "final_height", "error_px", "error_pct", "px_per_mm",
-    "final_length_mm", "viewing_distance_mm", "error_deg", "n_steps", "rt_ms", "test_sha256",
-    "comparison_sha256", "device_pixel_ratio", "time_utc",
 };
 
 // Fills in the derived columns from the others.

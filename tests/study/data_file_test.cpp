@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "csv.h"
 #include "input_error.h"
@@ -37,6 +39,17 @@ DataRow sampleRow() {
   completeDerived(row);
   return row;
 }
+
+// The columns of a data file of version 1, in order, as a lab reads them:
+// written out here, apart from the code that makes the header.
+constexpr std::array<std::string_view, 35> dataColumns = {
+    "observer", "session", "seed", "trial", "condition", "rep", "series", "kind", "colour",
+    "shaft_length", "shaft_width", "frame_thickness", "frame_grey", "interior_grey",
+    "fin_thickness", "fin_grey", "fin_length", "fin_angle", "stack_gap", "start_length",
+    "start_height", "final_length", "final_height", "error_px", "error_pct", "px_per_mm",
+    "final_length_mm", "viewing_distance_mm", "error_deg", "n_steps", "rt_ms", "test_sha256",
+    "comparison_sha256", "device_pixel_ratio", "time_utc",
+};
 
 void expectSameRow(const DataRow& a, const DataRow& b) {
   EXPECT_EQ(formatDataRow(a), formatDataRow(b));
