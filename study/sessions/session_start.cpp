@@ -227,10 +227,7 @@ void checkRows(const std::vector<DataRow>& rows, const std::vector<Trial>& plan,
     if (i >= plan.size()) bad("trial", "more rows than the plan has trials");
     const Trial& t = plan[i];
     if (row.trial != t.trial) bad("trial", "trial " + std::to_string(row.trial) + " where trial " + std::to_string(t.trial) + " comes next");
-    const bool same = row.condition == t.condition && row.rep == t.rep && row.series == t.series &&
-                      row.parameters == t.parameters && row.startLength == t.startLength &&
-                      row.startHeight == t.startHeight;
-    if (!same) bad("", "the row of trial " + std::to_string(t.trial) + " is not that trial of the plan");
+    if (static_cast<const Trial&>(row) != t) bad("", "the row of trial " + std::to_string(t.trial) + " is not that trial of the plan");
     checkRecomputed(row, fileName, line);
   }
   if (rows.size() == plan.size())
