@@ -56,7 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string again = formatRecord(record);
   yabane::fuzz::checkReadsBack("the record", again,
                                [&](const std::string& t) { return readRecord(t, kFile) == record; });
-  if (!holds(Json::parse(text), Json::parse(again)))
+  // A record of the first version has no format keys; the writer adds its own.
+  const Json read = Json::parse(text);
+  Json written = Json::parse(again);
+  for (const char* key : {"format", "format_version"}) {
+    if (!read.contains(key)) written.erase(key);
+  }
+  if (!holds(read, written))
     fail("a value written out is not the value read:", text + "\n----\n" + again);
   return 0;
 }
