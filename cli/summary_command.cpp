@@ -62,7 +62,10 @@ int summarise(const Options& options) {
     if (!output->empty()) outputs.push_back(*output);
   }
   if (const auto clash = fileClash(options.data, outputs)) return fail(exitBadInput, *clash);
-  for (const std::string& output : outputs) removeStaleTemporaries(folderOf(output), {output.substr(folderOf(output).size())});
+  for (const std::string& output : outputs) {
+    const std::string folder = folderOf(output);
+    removeStaleTemporaries(folder, {output.substr(folder.size())});
+  }
 
   const std::vector<study::DataRow> rows = readAll(options.data);
   study::Summary summary;

@@ -45,14 +45,15 @@ TEST(SessionRecord, ReadsBackWhatItWrites) {
   EXPECT_NE(text.find("\"seed\": 18446744073709551615"), std::string::npos);
 }
 
+// The sample record's text with its first `from` replaced by `to`.
+std::string changed(const std::string& from, const std::string& to) {
+  std::string text = formatRecord(sampleRecord());
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
 TEST(SessionRecord, FaultsNameTheFileAndTheKey) {
-  const std::string good = formatRecord(sampleRecord());
-  const auto changed = [&](const std::string& from, const std::string& to) {
-    std::string text = good;
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
-  };
   const std::pair<std::string, std::string> cases[] = {
       {changed("\"seed\": 18446744073709551615", "\"seed\": -1"), "s.json: key 'seed': must be a whole number"},
       {changed("\"trials\": 24", "\"trials\": \"24\""), "s.json: key 'trials': must be a whole number"},
@@ -76,13 +77,6 @@ TEST(SessionRecord, FaultsNameTheFileAndTheKey) {
 // number, and a NUL, which would cut a text short, are refused.
 TEST(SessionRecord, HostileValuesNameTheKey) {
   using namespace std::string_literals;
-  const std::string good = formatRecord(sampleRecord());
-  const auto changed = [&](const std::string& from, const std::string& to) {
-    std::string text = good;
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
-  };
   const std::pair<std::string, std::string> cases[] = {
       {changed("\"px_per_mm\": 3.7795275590551185", "\"px_per_mm\": 1e-320"),
        "s.json: key 'px_per_mm': 1e-320 is not a number from 0.01 to 1000"},
