@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "input_error.h"
+#include "shown_text.h"
 
 namespace yabane::fuzz {
 
@@ -39,9 +40,15 @@ inline std::size_t leadingNumber(std::string_view text, std::size_t& digits) {
   return digits == 0 ? std::string_view::npos : value;
 }
 
+// How a message names a file: shown as any path is, so a name holding a
+// control character is named with it escaped.
+inline std::string namedFile(std::string_view fileName) {
+  return yabane::study::shownText(fileName, yabane::study::shownPathCharacters);
+}
+
 // A CSV reader's message: "<file>:<line>: ..." with the line within the text.
 inline void checkCsvMessage(std::string_view message, std::string_view fileName, std::string_view text) {
-  const std::string prefix = std::string(fileName) + ":";
+  const std::string prefix = namedFile(fileName) + ":";
   if (!message.starts_with(prefix)) fail("the message does not start with the file's name:", message);
   std::size_t digits = 0;
   const std::size_t line = leadingNumber(message.substr(prefix.size()), digits);
@@ -53,7 +60,7 @@ inline void checkCsvMessage(std::string_view message, std::string_view fileName,
 // A JSON reader's message: "<file>: ..."; where it quotes the parser's
 // "line <n>", the line is within the text (the parser counts LFs).
 inline void checkJsonMessage(std::string_view message, std::string_view fileName, std::string_view text) {
-  const std::string prefix = std::string(fileName) + ": ";
+  const std::string prefix = namedFile(fileName) + ": ";
   if (!message.starts_with(prefix)) fail("the message does not start with the file's name:", message);
   if (!message.substr(prefix.size()).starts_with("not JSON: ")) return;
   if (const auto at = message.find(" at line "); at != std::string_view::npos) {
