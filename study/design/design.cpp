@@ -11,6 +11,7 @@
 #include "input_error.h"
 #include "json_text.h"
 #include "read_file.h"
+#include "shown_text.h"
 #include "units.h"
 
 namespace yabane::study {
@@ -76,6 +77,23 @@ void readOffsets(const json& value, Design& d) {
     throw BadKey{"start_offset_px[1]", "the max is below the min " + std::to_string(d.startOffsetMin)};
 }
 
+bool boolean(const json& value, const std::string& key) {
+  if (!value.is_boolean()) throw BadKey{key, "must be true or false"};
+  return value.get<bool>();
+}
+
+void readBlocks(const json& value, Design& d) {
+  if (!value.is_array() || value.empty()) throw BadKey{"blocks", "must be a list of block names, [\"a\", \"b\"]"};
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const std::string key = "blocks[" + std::to_string(i) + "]";
+    std::string name = wholeText(value[i], key);
+    if (name.empty()) throw BadKey{key, "a block's name is not empty"};
+    for (const std::string& before : d.blocks)
+      if (before == name) throw BadKey{key, quotedText(name) + " is listed twice"};
+    d.blocks.push_back(std::move(name));
+  }
+}
+
 using KeyReader = std::function<void(const json&, Design&)>;
 
 const std::map<std::string, KeyReader>& keyReaders() {
@@ -101,11 +119,7 @@ const std::map<std::string, KeyReader>& keyReaders() {
                                           {"descending", SeriesChoice::Descending}});
        }},
       {"start_offset_px", readOffsets},
-      {"adjust_height",
-       [](const json& v, Design& d) {
-         if (!v.is_boolean()) throw BadKey{"adjust_height", "must be true or false"};
-         d.adjustHeight = v.get<bool>();
-       }},
+      {"adjust_height", [](const json& v, Design& d) { d.adjustHeight = boolean(v, "adjust_height"); }},
       {"order",
        [](const json& v, Design& d) {
          d.order = choice<Order>(v, "order", {{"random", Order::Random}, {"sequential", Order::Sequential}});
@@ -120,6 +134,31 @@ const std::map<std::string, KeyReader>& keyReaders() {
          d.viewingDistanceMm = physical(v, "viewing_distance_mm", viewingDistanceMmRange);
        }},
       {"instructions", [](const json& v, Design& d) { d.instructions = wholeText(v, "instructions"); }},
+      {"language",
+       [](const json& v, Design& d) {
+         d.language = choice<Language>(v, "language", {{"ja", Language::Japanese}, {"en", Language::English}});
+       }},
+      {"show_results", [](const json& v, Design& d) { d.showResults = boolean(v, "show_results"); }},
+      {"test_side",
+       [](const json& v, Design& d) {
+         d.testSide = choice<TestSide>(
+             v, "test_side", {{"left", TestSide::Left}, {"right", TestSide::Right}, {"balanced", TestSide::Balanced}});
+       }},
+      {"jitter_px", [](const json& v, Design& d) { d.jitterPx = static_cast<std::int32_t>(whole(v, "jitter_px", 0, maxJitterPx)); }},
+      {"series_split",
+       [](const json& v, Design& d) {
+         d.seriesSplit = choice<SeriesSplit>(
+             v, "series_split", {{"equal", SeriesSplit::Equal}, {"allow_unequal", SeriesSplit::AllowUnequal}});
+       }},
+      {"practice", [](const json& v, Design& d) { d.practice = static_cast<std::int32_t>(whole(v, "practice", 0, maxReps)); }},
+      {"blocks", readBlocks},
+      {"block_order",
+       [](const json& v, Design& d) {
+         d.blockOrder = choice<BlockOrder>(v, "block_order",
+                                           {{"listed", BlockOrder::Listed},
+                                            {"random", BlockOrder::Random},
+                                            {"counterbalanced", BlockOrder::Counterbalanced}});
+       }},
   };
   return readers;
 }
@@ -160,7 +199,7 @@ Design readDesignSettings(std::string_view jsonText, const std::string& fileName
       const auto reader = keyReaders().find(key);
       if (reader == keyReaders().end()) {
         std::string keys;
-        for (const auto& [name, r] : keyReaders()) keys += (keys.empty() ? "" : ", ") + name;
+        for (const std::string& name : designKeys()) keys += (keys.empty() ? "" : ", ") + name;
         throw BadKey{key, "unknown key; the keys are " + keys};
       }
       reader->second(v, design);
@@ -171,6 +210,12 @@ Design readDesignSettings(std::string_view jsonText, const std::string& fileName
   }
   design.conditionsFile = (std::filesystem::path(fileName).parent_path() / design.conditionsFile).string();
   return design;
+}
+
+std::vector<std::string> designKeys() {
+  std::vector<std::string> keys;
+  for (const auto& [name, reader] : keyReaders()) keys.push_back(name);
+  return keys;
 }
 
 Design loadDesign(const std::string& path) {
@@ -195,5 +240,29 @@ std::string_view seriesChoiceName(SeriesChoice series) {
 }
 
 std::string_view orderName(Order order) { return order == Order::Random ? "random" : "sequential"; }
+
+std::string_view languageName(Language language) { return language == Language::English ? "en" : "ja"; }
+
+std::string_view testSideName(TestSide side) {
+  switch (side) {
+    case TestSide::Left: return "left";
+    case TestSide::Right: return "right";
+    case TestSide::Balanced: return "balanced";
+  }
+  return "";
+}
+
+std::string_view seriesSplitName(SeriesSplit split) {
+  return split == SeriesSplit::Equal ? "equal" : "allow_unequal";
+}
+
+std::string_view blockOrderName(BlockOrder order) {
+  switch (order) {
+    case BlockOrder::Listed: return "listed";
+    case BlockOrder::Random: return "random";
+    case BlockOrder::Counterbalanced: return "counterbalanced";
+  }
+  return "";
+}
 
 }  // namespace yabane::study

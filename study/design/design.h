@@ -19,6 +19,15 @@
 //                        every size derived from a 32-bit length in pixels
 //                        is a finite number of mm and degrees; units.h)
 //   instructions         text shown before the first trial (no NUL), optional
+//   language             "ja" (default) or "en": the session's own texts
+//   show_results         whether the closing screen shows the observer's
+//                        results (false)
+//   test_side            "left" (default), "right" or "balanced"
+//   jitter_px            each image shifted by up to this many pixels (0)
+//   series_split         "equal" (default) or "allow_unequal"
+//   practice             practice trials before the first block (0)
+//   blocks               the blocks' order, by name, optional
+//   block_order          "listed" (default), "random" or "counterbalanced"
 // A key not listed, a value of the wrong type or out of its range, or a key
 // given twice is an InputError naming the file and the key's path.
 #pragma once
@@ -33,8 +42,15 @@
 
 namespace yabane::study {
 
+// jitter_px at most: beyond any screen.
+inline constexpr std::int32_t maxJitterPx = 1000;
+
 enum class SeriesChoice { Both, Ascending, Descending };
 enum class Order { Random, Sequential };
+enum class Language { Japanese, English };
+enum class TestSide { Left, Right, Balanced };
+enum class SeriesSplit { Equal, AllowUnequal };
+enum class BlockOrder { Listed, Random, Counterbalanced };
 
 struct Design {
   std::string file;            // as named: the JSON design, or the conditions file alone
@@ -54,6 +70,14 @@ struct Design {
   std::int32_t breakEvery = 0;
   std::optional<double> pxPerMm, viewingDistanceMm;
   std::optional<std::string> instructions;
+  Language language = Language::Japanese;
+  bool showResults = false;
+  TestSide testSide = TestSide::Left;
+  std::int32_t jitterPx = 0;
+  SeriesSplit seriesSplit = SeriesSplit::Equal;
+  std::int32_t practice = 0;
+  std::vector<std::string> blocks;  // as given; empty: as listed in the conditions file
+  BlockOrder blockOrder = BlockOrder::Listed;
 
   // A condition's number of trials: its own reps, else the design's.
   std::int32_t repsOf(const Condition& c) const { return c.reps.value_or(reps); }
@@ -69,7 +93,14 @@ Design readDesignSettings(std::string_view json, const std::string& fileName);
 // for bad input and for a file that cannot be read.
 Design loadDesign(const std::string& path);
 
+// Every key a JSON design may hold, in alphabetical order.
+std::vector<std::string> designKeys();
+
 std::string_view seriesChoiceName(SeriesChoice series);
 std::string_view orderName(Order order);
+std::string_view languageName(Language language);  // "ja", "en"
+std::string_view testSideName(TestSide side);
+std::string_view seriesSplitName(SeriesSplit split);
+std::string_view blockOrderName(BlockOrder order);
 
 }  // namespace yabane::study
