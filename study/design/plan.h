@@ -15,6 +15,17 @@
 
 namespace yabane::study {
 
+// Which side of the screen the test image is shown on; the comparison is on
+// the other.
+enum class Side { Left, Right };
+
+// How far an image is moved from its place, in stimulus pixels (right and
+// down are positive).
+struct Shift {
+  std::int32_t x = 0, y = 0;
+  friend bool operator==(const Shift&, const Shift&) = default;
+};
+
 struct Trial {
   std::int64_t trial = 0;  // counted from 1
   std::string condition;
@@ -22,6 +33,10 @@ struct Trial {
   Series series = Series::Ascending;
   std::int32_t startLength = 0, startHeight = 0;
   Parameters parameters;
+  bool practice = false;   // a practice trial, left out of the results
+  std::string block;       // the condition's block; empty without blocks
+  Side testSide = Side::Left;
+  Shift testShift, comparisonShift;  // the jitter, within the design's jitter_px
   friend bool operator==(const Trial&, const Trial&) = default;
 };
 

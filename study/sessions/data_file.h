@@ -48,6 +48,9 @@ struct DataRow : Trial {
   std::string testSha256, comparisonSha256;  // lower-case hex of the BMP bytes
   double devicePixelRatio = 1;
   std::string timeUtc;  // of the confirmation, e.g. "2026-12-17T10:15:03.250Z"
+  // Where the images' top left corners were on screen, in device pixels
+  // from the screen's top left corner.
+  std::int32_t testX = 0, testY = 0, comparisonX = 0, comparisonY = 0;
   friend bool operator==(const DataRow&, const DataRow&) = default;
 };
 
