@@ -84,9 +84,12 @@ std::vector<double> present(const std::vector<std::optional<double>>& values) {
   return out;
 }
 
-// The statistics of the values themselves: n, the PSE, median, SD, both
-// intervals and the constant error in pixels and percent.
-void describe(SummaryRow& out, std::span<const double> values, std::int32_t shaft,
+// The statistics of the values themselves (final lengths, or the
+// observers' PSEs): n, the PSE, median, SD, both intervals and the constant
+// error in pixels and percent; and the t intervals of the constant error,
+// of the values' errors in px and in % (none for a shaft of 0).
+void describe(SummaryRow& out, std::span<const double> values, std::span<const double> errorsPx,
+              const std::vector<std::optional<double>>& errorsPct, std::int32_t shaft,
               const SummaryOptions& options, const std::string& condition) {
   out.n = values.size();
   out.psePx = *mean(values);
@@ -97,6 +100,8 @@ void describe(SummaryRow& out, std::span<const double> values, std::int32_t shaf
   out.bootstrap = bootstrapInterval(values, options.bootstrapResamples, random);
   out.cePx = out.psePx - shaft;
   if (shaft != 0) out.cePct = 100 * out.cePx / shaft;
+  out.ceCi = meanInterval(errorsPx);
+  out.cePctCi = meanInterval(present(errorsPct));
 }
 
 SummaryRow observerRow(const std::string& observer, std::size_t index, const SummaryCondition& condition,
@@ -105,24 +110,27 @@ SummaryRow observerRow(const std::string& observer, std::size_t index, const Sum
   out.observer = observer;
   out.condition = index;
   const std::int32_t shaft = condition.parameters[Parameter::ShaftLength];
-  std::vector<double> all, ascending, descending;
-  std::vector<std::optional<double>> errorMm, errorDeg;
+  std::vector<double> all, ascending, descending, errorPx;
+  std::vector<std::optional<double>> errorPct, errorMm, errorDeg;
   for (const DataRow* row : cell) {
     DataRow derived = *row;
     completeDerived(derived);
     const double px = derived.finalLength;
-    const Setting setting{px, 100 * std::abs(derived.errorPx) > outsidePercent * std::abs(std::int64_t{shaft}),
+    const Setting setting{px, double(derived.errorPx), derived.errorPct,
+                          100 * std::abs(derived.errorPx) > outsidePercent * std::abs(std::int64_t{shaft}),
                           row->rtMs < fastMs};
     out.settings.push_back(setting);
     out.outside += setting.outside;
     out.fast += setting.fast;
     all.push_back(px);
+    errorPx.push_back(setting.errorPx);
+    errorPct.push_back(setting.errorPct);
     (row->series == Series::Ascending ? ascending : descending).push_back(px);
     errorMm.push_back(derived.finalLengthMm ? std::optional(double(derived.errorPx) / *derived.pxPerMm)
                                             : std::nullopt);
     errorDeg.push_back(derived.errorDeg);
   }
-  describe(out, all, shaft, options, condition.label);
+  describe(out, all, errorPx, errorPct, shaft, options, condition.label);
   out.ceMm = meanOfAll(errorMm);
   out.ceDeg = meanOfAll(errorDeg);
   out.ascMeanPx = mean(ascending);
@@ -137,10 +145,12 @@ SummaryRow acrossRow(std::size_t index, const SummaryCondition& condition,
   SummaryRow out;
   out.observer = allObservers;
   out.condition = index;
-  std::vector<double> pses;
-  std::vector<std::optional<double>> ceMm, ceDeg, asc, desc, diffs;
+  std::vector<double> pses, cePx;
+  std::vector<std::optional<double>> cePct, ceMm, ceDeg, asc, desc, diffs;
   for (const SummaryRow* row : observers) {
     pses.push_back(row->psePx);
+    cePx.push_back(row->cePx);
+    cePct.push_back(row->cePct);
     ceMm.push_back(row->ceMm);
     ceDeg.push_back(row->ceDeg);
     asc.push_back(row->ascMeanPx);
@@ -149,7 +159,7 @@ SummaryRow acrossRow(std::size_t index, const SummaryCondition& condition,
     out.outside += row->outside;
     out.fast += row->fast;
   }
-  describe(out, pses, condition.parameters[Parameter::ShaftLength], options, condition.label);
+  describe(out, pses, cePx, cePct, condition.parameters[Parameter::ShaftLength], options, condition.label);
   out.ceMm = meanOfAll(ceMm);
   out.ceDeg = meanOfAll(ceDeg);
   out.ascMeanPx = mean(present(asc));

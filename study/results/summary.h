@@ -9,8 +9,9 @@
 //
 // The rows across observers:
 //   n, pse_px, median_px, sd_px and both intervals: of the observers' PSEs;
-//   ce_px = pse_px - shaft length; ce_mm, ce_deg: the mean of the observers'
-//     values, where every observer has one;
+//   ce_px = pse_px - shaft length, its t interval of the observers' ce_px,
+//     and the same in % of the shaft length; ce_mm, ce_deg: the mean of the
+//     observers' values, where every observer has one;
 //   asc_mean_px, desc_mean_px: the mean of the observers' series means, over
 //     the observers who have settings in that series;
 //   series_diff_px: the mean of the observers' own differences (ascending
@@ -79,9 +80,12 @@ inline constexpr std::int64_t fastMs = 300;
 std::string outsideWords();
 std::string fastWords();
 
-// One final length that an observer set.
+// One final length that an observer set, and its error as the data row
+// gives it (error_px, error_pct; none for a shaft of 0).
 struct Setting {
   double px = 0;
+  double errorPx = 0;
+  std::optional<double> errorPct;
   bool outside = false;  // outside ±50 % of the shaft length
   bool fast = false;     // answered faster than 300 ms
 };
@@ -98,6 +102,10 @@ struct SummaryRow {
   std::optional<Interval> ci, bootstrap;
   double cePx = 0;
   std::optional<double> cePct, ceMm, ceDeg;
+  // The constant error's 95 % t intervals, in px and in % of the shaft: of
+  // the settings' error_px and error_pct, or in an ALL row of the observers'
+  // ce_px and ce_pct. Drawn by the plot; summary.csv does not hold them.
+  std::optional<Interval> ceCi, cePctCi;
   std::optional<double> ascMeanPx, descMeanPx, seriesDiffPx;
   std::optional<Interval> seriesCi;
   std::size_t outside = 0, fast = 0;  // flagged settings of each kind

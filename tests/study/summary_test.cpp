@@ -161,6 +161,44 @@ TEST(Summary, HandWorkedCases) {
   }
 }
 
+// The constant error's t intervals, which the plot draws. Two observers,
+// shaft 200. P: 196 and 204, errors -4 and 4 px = -2 and 2 %: CE 0,
+// sd √32 px = √8 %, se 4 px = 2 %, t(0.975; 1) = 12.706205: 0 ± 50.824819
+// px, 0 ± 25.412410 %. Q: 205, 210, 215, errors 2.5, 5, 7.5 %: CE 10 px =
+// 5 %, se 2.886751 px = 1.443376 %, t(0.975; 2) = 4.302653: 10 ± 12.420689
+// px, 5 ± 6.210345 %. ALL, of the observers' CEs 0 and 10 px (0 and 5 %):
+// 5 ± 63.531024 px, 2.5 ± 31.765512 %. A shaft of 0 has no error in %.
+TEST(Summary, ConstantErrorIntervals) {
+  Rows data;
+  data.set(196).set(204).observer("Q").set(205).set(210).set(215);
+  data.condition("zero", 0, 45, 0).set(5).set(7);  // after A by its fin angle
+  const Summary summary = summarise(data.rows);
+  struct Case {
+    std::string observer;
+    std::size_t condition;
+    std::optional<Interval> px, pct;
+  };
+  const Case cases[] = {
+      {"P", 0, Interval{-50.824819, 50.824819}, Interval{-25.412410, 25.412410}},
+      {"Q", 0, Interval{-2.420689, 22.420689}, Interval{-1.210345, 11.210345}},
+      {"ALL", 0, Interval{-58.531024, 68.531024}, Interval{-29.265512, 34.265512}},
+      {"Q", 1, Interval{-6.706205, 18.706205}, std::nullopt},  // errors 5 and 7 px
+      {"ALL", 1, std::nullopt, std::nullopt},                   // one observer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.observer + " " + std::to_string(c.condition));
+    const SummaryRow* row = summary.find(c.observer, c.condition);
+    ASSERT_NE(row, nullptr);
+    expectInterval(row->ceCi, c.px);
+    expectInterval(row->cePctCi, c.pct);
+  }
+  // Each setting carries its error as its data row gives it.
+  const SummaryRow* q = summary.find("Q", 0);
+  EXPECT_EQ(q->settings[0].errorPx, 5);
+  expectValue(q->settings[0].errorPct, 2.5);
+  EXPECT_FALSE(summary.find("Q", 1)->settings[0].errorPct);
+}
+
 TEST(Summary, FlagsCountButNeverRemove) {
   // Shaft 200: ±50 % is 100..300, both ends inside; 99 and 301 are outside.
   // An answer of 299 ms is fast, 300 ms is not.
