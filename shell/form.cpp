@@ -24,14 +24,23 @@ using yabane::RadioGroup;
 
 namespace {
 
+// The room the layout leaves at the window's right edge: the close button
+// (BitBtn1) ends 5 pixels before it.
+constexpr int rightMargin = 5;
+
 QLabel* label(QWidget* form, const char* name, int left, int top, const QString& caption) {
   auto* l = new QLabel(caption, form);
   l->setObjectName(QString::fromLatin1(name));
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   l->move(left, top);
-  // A label is as large as its caption.
+  // A label is as large as its caption, from the place the layout gives it.
   l->adjustSize();
+  // A caption that the substitute font makes wider than the layout's room
+  // would run past the window's right edge (the window has its size by now):
+  // the label moves left just enough to end where the close button ends.
+  const int right = form->width() - rightMargin;
+  if (left + l->width() > right) l->move(right - l->width(), top);
   return l;
 }
 

@@ -141,7 +141,8 @@ class WindowTest : public QObject {
     QTest::newRow("BitBtn1") << "BitBtn1" << QRect(844, 616, 149, 69);
     QTest::newRow("Label26") << "Label26" << QRect(0, 20, 0, 0);
     QTest::newRow("Label27") << "Label27" << QRect(916, 20, 0, 0);
-    QTest::newRow("Label22") << "Label22" << QRect(856, 536, 0, 0);
+    // Label22 stands at (856, 536) unless its caption is too wide for the
+    // window there: captions_test.
     QTest::newRow("Label28") << "Label28" << QRect(580, 620, 0, 0);
   }
   void controlsStandWhereTheLayoutPutsThem() {
