@@ -17,12 +17,14 @@ namespace {
 
 struct Label {};
 struct Reps {};
-using Role = std::variant<Label, Reps, Parameter>;
+struct Block {};
+using Role = std::variant<Label, Reps, Block, Parameter>;
 
 // What a header names, or nothing for an unknown column.
 std::optional<Role> roleOf(std::string_view name) {
   if (name == "condition") return Label{};
   if (name == "reps") return Reps{};
+  if (name == "block") return Block{};
   for (const ParameterInfo& p : parameterInfo) {
     if (name == p.option) return p.parameter;
   }
@@ -55,9 +57,10 @@ std::int32_t convertReps(const std::string& cell) {
   return reps;
 }
 
-// The label in NFC, safe as a file name as it stands and as it is kept.
-std::string convertLabel(const std::string& cell) {
-  if (cell.empty()) throw BadValue{"a condition needs a label"};
+// The label in NFC, safe as a file name as it stands and as it is kept. A
+// block's name follows the same rule.
+std::string convertLabel(const std::string& cell, std::string_view what = "a condition needs a label") {
+  if (cell.empty()) throw BadValue{std::string(what)};
   std::string problem = fileNameProblem(cell);
   const std::string label = problem.empty() ? nfc(cell) : cell;
   if (problem.empty()) problem = fileNameProblem(label);  // composing may lengthen it
@@ -103,7 +106,7 @@ std::vector<Role> readHeader(const CsvRecord& header, const std::string& fileNam
 }  // namespace
 
 std::string conditionColumns() {
-  std::string names = "condition, reps";
+  std::string names = "condition, reps, block";
   for (const ParameterInfo& p : parameterInfo) names += ", " + std::string(p.option);
   return names;
 }
@@ -126,6 +129,8 @@ std::vector<Condition> readConditions(std::string_view text, const std::string& 
       try {
         if (std::holds_alternative<Label>(roles[i])) {
           condition.label = convertLabel(cell);
+        } else if (std::holds_alternative<Block>(roles[i])) {
+          condition.block = convertLabel(cell, "every condition needs a block where the file has a 'block' column");
         } else if (cell.empty()) {
           continue;  // the start value, or the design's reps
         } else if (std::holds_alternative<Reps>(roles[i])) {

@@ -3,7 +3,9 @@
 // Columns: "condition" (the label: required, safe as a file name, kept in
 // Unicode NFC, and naming a file of its own also where a file system ignores
 // case or normalisation; see unicode_name.h), optional "reps" (how many
-// trials of the condition a plan holds, 1 to maxReps), and any of the
+// trials of the condition a plan holds, 1 to maxReps), optional "block" (the
+// block the condition's trials are run in, named by a label's rules; every
+// row names one where the column is given), and any of the
 // parameters by the renderer's option names ("shaft-length", "fin-angle",
 // "kind", ...). A cell holds the text a person
 // types into the window and is converted by the window's rule, failing with
@@ -28,6 +30,7 @@ struct Condition {
   std::string label;
   std::optional<std::int32_t> reps;  // nothing: the design's default
   Parameters parameters;
+  std::string block;  // empty: the file has no blocks
   friend bool operator==(const Condition&, const Condition&) = default;
 };
 

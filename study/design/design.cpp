@@ -1,6 +1,7 @@
 #include "design.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -218,6 +219,44 @@ std::vector<std::string> designKeys() {
   return keys;
 }
 
+namespace {
+
+// Where the design's own reps is the count, its key; else the conditions
+// file's column.
+void checkSeriesSplit(const Design& design) {
+  if (design.series != SeriesChoice::Both || design.seriesSplit == SeriesSplit::AllowUnequal) return;
+  for (const Condition& c : design.conditions) {
+    const std::int32_t n = design.repsOf(c);
+    if (n % 2 == 0) continue;
+    const std::string message = "condition " + quotedText(c.label) + " has " + std::to_string(n) +
+                                " trials, which do not split equally into ascending and descending series; "
+                                "give an even number, or allow one more of either series with the design's "
+                                "\"series_split\": \"allow_unequal\"";
+    if (c.reps) throw InputError(design.conditionsFile, 0, "reps", message);
+    throw InputError::atKey(design.file, "reps", message);
+  }
+}
+
+// The design's list of blocks names each block of the conditions once.
+void checkBlocks(const Design& design) {
+  std::vector<std::string> inFile;
+  for (const Condition& c : design.conditions)
+    if (!c.block.empty() && std::ranges::find(inFile, c.block) == inFile.end()) inFile.push_back(c.block);
+  if (design.blocks.empty()) return;
+  if (inFile.empty()) throw InputError::atKey(design.file, "blocks", "the conditions file has no 'block' column");
+  for (std::size_t i = 0; i < design.blocks.size(); ++i) {
+    if (std::ranges::find(inFile, design.blocks[i]) == inFile.end())
+      throw InputError::atKey(design.file, "blocks[" + std::to_string(i) + "]",
+                              quotedText(design.blocks[i]) + " is no block of the conditions file");
+  }
+  for (const std::string& block : inFile) {
+    if (std::ranges::find(design.blocks, block) == design.blocks.end())
+      throw InputError::atKey(design.file, "blocks", "the block " + quotedText(block) + " is not listed");
+  }
+}
+
+}  // namespace
+
 Design loadDesign(const std::string& path) {
   Design design;
   if (path.ends_with(".json")) {
@@ -227,6 +266,8 @@ Design loadDesign(const std::string& path) {
   }
   design.conditionsText = readInput(design.conditionsFile);
   design.conditions = readConditions(design.conditionsText, design.conditionsFile);
+  checkSeriesSplit(design);
+  checkBlocks(design);
   return design;
 }
 

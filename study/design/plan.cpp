@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
+#include <string>
 #include <map>
 
 #include "random.h"
+#include "shown_text.h"
 #include "design_columns.h"
 #include "table.h"
 #include "wrap32.h"
@@ -152,36 +155,185 @@ std::int32_t startSize(std::int32_t size, Series series, std::int64_t offset) {
 
 }  // namespace
 
+namespace {
+
+// The blocks' names in the order the design lists them, else as they first
+// appear in the conditions file; one unnamed block without blocks.
+std::vector<std::string> listedBlocks(const Design& design) {
+  if (!design.blocks.empty()) return design.blocks;
+  std::vector<std::string> blocks;
+  for (const Condition& c : design.conditions)
+    if (std::ranges::find(blocks, c.block) == blocks.end()) blocks.push_back(c.block);
+  return blocks;
+}
+
+// Row `row` of a balanced Latin square of n: each block comes at each place,
+// and after each other block, equally often over its rows (n rows for an even
+// n, 2n for an odd n, the second n the first reversed).
+std::vector<std::size_t> latinSquareRow(std::size_t n, std::size_t row) {
+  std::vector<std::size_t> first;
+  for (std::size_t i = 0, low = 0, high = n; first.size() < n; ++i)
+    first.push_back(i % 2 == 0 ? low++ : --high);
+  std::vector<std::size_t> order;
+  for (const std::size_t b : first) order.push_back((b + row) % n);
+  if (n % 2 == 1 && (row / n) % 2 == 1) std::ranges::reverse(order);
+  return order;
+}
+
+std::vector<std::string> blockOrder(const Design& design, Random& random, std::string_view observer) {
+  std::vector<std::string> blocks = listedBlocks(design);
+  if (design.blockOrder == BlockOrder::Random) random.shuffle(blocks);
+  if (design.blockOrder == BlockOrder::Counterbalanced && blocks.size() > 1) {
+    const std::int64_t number = observerNumber(observer).value_or(1);
+    const std::size_t rows = blocks.size() % 2 == 0 ? blocks.size() : 2 * blocks.size();
+    std::vector<std::string> ordered;
+    for (const std::size_t b : latinSquareRow(blocks.size(), static_cast<std::size_t>(number - 1) % rows))
+      ordered.push_back(blocks[b]);
+    blocks = std::move(ordered);
+  }
+  return blocks;
+}
+
+// The conditions' indices trial by trial: block after block, each in the
+// design's order.
+std::vector<std::size_t> conditionOrder(const Design& design, Random& random, std::string_view observer) {
+  std::vector<std::size_t> order;
+  for (const std::string& block : blockOrder(design, random, observer)) {
+    std::vector<std::size_t> members;
+    std::vector<std::int64_t> counts;
+    for (std::size_t c = 0; c < design.conditions.size(); ++c) {
+      if (design.conditions[c].block != block) continue;
+      members.push_back(c);
+      counts.push_back(design.repsOf(design.conditions[c]));
+    }
+    const std::vector<std::size_t> inBlock =
+        design.order == Order::Random ? randomOrder(counts, random) : sequentialOrder(counts);
+    for (const std::size_t i : inBlock) order.push_back(members[i]);
+  }
+  return order;
+}
+
+// Practice trials: each of a condition drawn from them all, of either series
+// where the design has both.
+std::vector<Trial> practiceTrials(const Design& design, Random& random) {
+  std::vector<Trial> trials;
+  std::vector<std::int64_t> reps(design.conditions.size(), 0);
+  for (std::int32_t i = 0; i < design.practice; ++i) {
+    const std::size_t c = random.below(design.conditions.size());
+    Trial t;
+    t.practice = true;
+    t.condition = design.conditions[c].label;
+    t.block = design.conditions[c].block;
+    t.rep = ++reps[c];
+    t.parameters = design.conditions[c].parameters;
+    if (design.series == SeriesChoice::Both)
+      t.series = random.below(2) == 0 ? Series::Ascending : Series::Descending;
+    else
+      t.series = design.series == SeriesChoice::Ascending ? Series::Ascending : Series::Descending;
+    trials.push_back(std::move(t));
+  }
+  return trials;
+}
+
+// Balanced sides: within each condition and series of the trials that are
+// not practice, half on each side, one more on a side drawn at random where
+// the count is odd, in a shuffled order; a practice trial's side is drawn
+// on its own.
+void drawSides(const Design& design, std::vector<Trial>& plan, Random& random) {
+  if (design.testSide != TestSide::Balanced) {
+    for (Trial& t : plan) t.testSide = design.testSide == TestSide::Right ? Side::Right : Side::Left;
+    return;
+  }
+  std::map<std::pair<std::string, Series>, std::vector<Trial*>> groups;
+  for (Trial& t : plan) {
+    if (t.practice)
+      t.testSide = random.below(2) == 0 ? Side::Left : Side::Right;
+    else
+      groups[{t.condition, t.series}].push_back(&t);
+  }
+  for (const Condition& c : design.conditions) {
+    for (const Series series : {Series::Ascending, Series::Descending}) {
+      const std::vector<Trial*>& trials = groups[{c.label, series}];
+      std::vector<Side> sides(trials.size() / 2, Side::Left);
+      sides.insert(sides.end(), trials.size() / 2, Side::Right);
+      if (trials.size() % 2 == 1) sides.push_back(random.below(2) == 0 ? Side::Left : Side::Right);
+      random.shuffle(sides);
+      for (std::size_t i = 0; i < trials.size(); ++i) trials[i]->testSide = sides[i];
+    }
+  }
+}
+
+void drawShifts(const Design& design, std::vector<Trial>& plan, Random& random) {
+  if (design.jitterPx == 0) return;
+  const auto shift = [&] {
+    return static_cast<std::int32_t>(random.between(-design.jitterPx, design.jitterPx));
+  };
+  for (Trial& t : plan) {
+    t.testShift.x = shift();
+    t.testShift.y = shift();
+    t.comparisonShift.x = shift();
+    t.comparisonShift.y = shift();
+  }
+}
+
+}  // namespace
+
+std::optional<std::int64_t> observerNumber(std::string_view observer) {
+  std::size_t digits = 0;
+  while (digits < observer.size() && digits < 9 && std::isdigit(static_cast<unsigned char>(observer[observer.size() - 1 - digits])))
+    ++digits;
+  if (digits == 0) return std::nullopt;
+  const std::int64_t number = std::stoll(std::string(observer.substr(observer.size() - digits)));
+  return number == 0 ? std::nullopt : std::optional(number);
+}
+
+std::string blockOrderProblem(const Design& design, std::string_view observer) {
+  if (design.blockOrder != BlockOrder::Counterbalanced || observerNumber(observer)) return {};
+  return "the design counterbalances its blocks by observer, and the observer id " + quotedText(observer) +
+         " ends in no number from 1 (as S01, S02, ...)";
+}
+
 // All the chance in a plan is drawn from one Random seeded with the seed, in
 // this order: (1) for each condition in file order, when the series are
 // "both", the series of an odd repetition (below(2): 0 ascending), then a
-// Fisher-Yates shuffle of its list of series; (2) for the random order, one
-// weighted draw per trial (randomOrder); (3) for each trial in order, its
-// length offset and, when the height is adjusted, its height offset.
-std::vector<Trial> makePlan(const Design& design, std::uint64_t seed) {
+// Fisher-Yates shuffle of its list of series; (2) for a random block order,
+// a shuffle of the blocks; (3) for the random order, within each block in
+// turn, one weighted draw per trial (randomOrder); (4) for each practice
+// trial, its condition and, where the series are "both", its series; (5) for
+// each trial in order, practice first, its length offset and, when the
+// height is adjusted, its height offset; (6) for balanced sides, each
+// practice trial's side in order, then for each condition in file order and
+// each series (ascending first), an odd trial's side and a shuffle; (7) with
+// jitter, for each trial in order, the shifts of the test (x, y) and the
+// comparison (x, y). A design without blocks, practice, balanced sides or
+// jitter draws (1), (3) and (5) only, as plans always have.
+std::vector<Trial> makePlan(const Design& design, std::uint64_t seed, std::string_view observer) {
   Random random(seed);
   const std::vector<std::vector<Series>> series = drawSeries(design, random);
-  std::vector<std::int64_t> counts;
-  for (const Condition& c : design.conditions) counts.push_back(design.repsOf(c));
-  const std::vector<std::size_t> order =
-      design.order == Order::Random ? randomOrder(counts, random) : sequentialOrder(counts);
+  const std::vector<std::size_t> order = conditionOrder(design, random, observer);
 
-  std::vector<Trial> plan;
+  std::vector<Trial> plan = practiceTrials(design, random);
   std::vector<std::int64_t> reps(design.conditions.size(), 0);
   for (const std::size_t c : order) {
     const Condition& condition = design.conditions[c];
     Trial t;
-    t.trial = static_cast<std::int64_t>(plan.size()) + 1;
     t.condition = condition.label;
+    t.block = condition.block;
     t.rep = ++reps[c];
     t.series = series[c][static_cast<std::size_t>(t.rep - 1)];
     t.parameters = condition.parameters;
+    plan.push_back(std::move(t));
+  }
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    Trial& t = plan[i];
+    t.trial = static_cast<std::int64_t>(i) + 1;
     const auto offset = [&] { return random.between(design.startOffsetMin, design.startOffsetMax); };
     t.startLength = startSize(t.parameters[Parameter::ShaftLength], t.series, offset());
     const std::int32_t width = t.parameters[Parameter::ShaftWidth];
     t.startHeight = design.adjustHeight ? startSize(width, t.series, offset()) : width;
-    plan.push_back(std::move(t));
   }
+  drawSides(design, plan, random);
+  drawShifts(design, plan, random);
   return plan;
 }
 
@@ -200,13 +352,31 @@ std::vector<Column<Trial>> planColumnsV1() {
   return c;
 }
 
+// Version 2: each trial's practice flag, block, test side and shifts, and
+// the radio groups' parameters by name.
+std::vector<Column<Trial>> planColumnsV2() {
+  std::vector<Column<Trial>> c = {
+      wholeColumn("trial", &Trial::trial),
+      textColumn("condition", &Trial::condition),
+      wholeColumn("rep", &Trial::rep),
+      seriesColumn("series", &Trial::series),
+  };
+  const auto placement = trialPlacementColumns(&Trial::practice, &Trial::block, &Trial::testSide, &Trial::testShift,
+                                               &Trial::comparisonShift);
+  c.insert(c.end(), placement.begin(), placement.end());
+  c.push_back(wholeColumn("start_length", &Trial::startLength));
+  c.push_back(wholeColumn("start_height", &Trial::startHeight));
+  appendParameterColumns(c, &Trial::parameters, Items::ByName);
+  return c;
+}
+
 // The columns written today: those of the latest version.
 const std::vector<Column<Trial>>& planColumns() { return planVersions().back().columns; }
 
 }  // namespace
 
 const std::vector<TableVersion<Trial>>& planVersions() {
-  static const std::vector<TableVersion<Trial>> versions = {{1, planColumnsV1()}};
+  static const std::vector<TableVersion<Trial>> versions = {{1, planColumnsV1()}, {2, planColumnsV2()}};
   return versions;
 }
 
@@ -235,8 +405,15 @@ std::vector<Trial> readPlan(std::string_view text, const std::string& fileName) 
 
 std::string planCounts(const Design& design, const std::vector<Trial>& plan) {
   std::map<std::string, std::pair<int, int>> counts;
-  for (const Trial& t : plan) ++(t.series == Series::Ascending ? counts[t.condition].first : counts[t.condition].second);
-  std::string text;
+  std::int64_t practice = 0;
+  for (const Trial& t : plan) {
+    if (t.practice) {
+      ++practice;
+      continue;
+    }
+    ++(t.series == Series::Ascending ? counts[t.condition].first : counts[t.condition].second);
+  }
+  std::string text = practice == 0 ? "" : "practice: " + std::to_string(practice) + " trials first\n";
   for (const Condition& c : design.conditions) {
     const auto [up, down] = counts[c.label];
     text += c.label + ": " + std::to_string(up) + " ascending, " + std::to_string(down) + " descending\n";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,23 @@ struct Trial {
 // when the design adjusts the height, it is moved the same way as the length
 // (lower for ascending, taller for descending) by a second offset drawn from
 // the same range, as the window's start values move both sizes together.
-std::vector<Trial> makePlan(const Design& design, std::uint64_t seed);
+//
+// Practice trials come first, numbered from 1 like the rest; then the
+// conditions' trials, block after block: in the design's list or the
+// conditions file's order, shuffled, or counterbalanced by the observer's
+// number (observerNumber: observer n takes row n - 1 of a balanced Latin
+// square of the blocks, its rows taken in turn). Within a block, the design's
+// order. Where the test is shown, and how far each image is shifted, is
+// drawn last (see plan.cpp for the order of every draw).
+std::vector<Trial> makePlan(const Design& design, std::uint64_t seed, std::string_view observer = {});
+
+// The number an observer id ends in ("S07" 7), none for an id that ends in
+// no digit or in 0 only.
+std::optional<std::int64_t> observerNumber(std::string_view observer);
+
+// Why the plan of the design cannot be made for this observer (blocks
+// counterbalanced by observer, and an id without a number); empty if it can.
+std::string blockOrderProblem(const Design& design, std::string_view observer);
 
 // A plan file (planFormat, file_format.h): the header "trial,condition,rep,
 // series,start_length,start_height," then the parameters' columns, and one
@@ -69,7 +86,8 @@ const std::vector<TableVersion<Trial>>& planVersions();
 std::vector<Trial> readPlan(std::string_view text, const std::string& fileName);
 
 // The count of trials per condition and series, one line each in the
-// design's order: "<condition>: 2 ascending, 2 descending".
+// design's order: "<condition>: 2 ascending, 2 descending", after a line
+// "practice: 3 trials first" where the plan has practice trials.
 std::string planCounts(const Design& design, const std::vector<Trial>& plan);
 
 }  // namespace yabane::study

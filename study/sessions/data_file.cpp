@@ -1,5 +1,8 @@
 #include "data_file.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "design_columns.h"
 #include "table.h"
 #include "units.h"
@@ -48,13 +51,33 @@ std::vector<DataColumn> columnsV1() {
   return columns;
 }
 
+// Version 2: the trial's practice flag, block, test side and shifts after
+// its series, the radio groups' parameters by name, and where the images
+// were on screen after the time.
+std::vector<DataColumn> columnsV2() {
+  std::vector<DataColumn> columns = columnsV1();
+  const auto at = [&](std::string_view name) {
+    return std::ranges::find_if(columns, [&](const DataColumn& c) { return c.name == name; });
+  };
+  const auto placement = trialPlacementColumns(ofRow(&Trial::practice), ofRow(&Trial::block), ofRow(&Trial::testSide),
+                                               ofRow(&Trial::testShift), ofRow(&Trial::comparisonShift));
+  columns.insert(at("series") + 1, placement.begin(), placement.end());
+  std::vector<DataColumn> parameters;
+  appendParameterColumns(parameters, ofRow(&Trial::parameters), Items::ByName);
+  std::ranges::copy(parameters, at(parameters.front().name));
+  for (auto [name, member] : {std::pair{"test_x", &DataRow::testX}, {"test_y", &DataRow::testY},
+                              {"comparison_x", &DataRow::comparisonX}, {"comparison_y", &DataRow::comparisonY}})
+    columns.push_back(wholeColumn(name, member));
+  return columns;
+}
+
 // The columns written today: those of the latest version.
 const std::vector<DataColumn>& columns() { return dataFileVersions().back().columns; }
 
 }  // namespace
 
 const std::vector<TableVersion<DataRow>>& dataFileVersions() {
-  static const std::vector<TableVersion<DataRow>> versions = {{1, columnsV1()}};
+  static const std::vector<TableVersion<DataRow>> versions = {{1, columnsV1()}, {2, columnsV2()}};
   return versions;
 }
 

@@ -19,7 +19,7 @@ void PrintTo(const Read& c, std::ostream* os) { *os << c.label; }
 
 Condition condition(std::string label, std::optional<std::int32_t> reps = std::nullopt,
                     const std::function<void(Parameters&)>& set = {}) {
-  Condition c{std::move(label), reps, {}};
+  Condition c{std::move(label), reps, {}, {}};
   if (set) set(c.parameters);
   return c;
 }
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ConditionsReject,
     ::testing::Values(
         Bad{"unknown_column", "condition,fin_angle\na,30\n",
-            "dir/c.csv:1: column 'fin_angle': unknown column; the columns are condition, reps, kind, colour, "
+            "dir/c.csv:1: column 'fin_angle': unknown column; the columns are condition, reps, block, kind, colour, "
             "shaft-length, shaft-width, frame-thickness, frame-grey, interior-grey, fin-thickness, fin-grey, "
             "fin-length, fin-angle, stack-gap"},
         Bad{"column_twice", "condition,kind,kind\na,0,1\n", "dir/c.csv:1: column 'kind': the column is given twice"},

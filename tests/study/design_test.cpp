@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "input_error_check.h"
 #include "temp_dir.h"
 
@@ -13,7 +19,9 @@ TEST(Design, EveryKeyRead) {
     "conditions": "c.csv", "seed": 18446744073709551615, "reps": 6, "series": "descending",
     "start_offset_px": [0, 0], "adjust_height": true, "order": "sequential", "fine_step_px": 2,
     "coarse_step_px": 20, "min_view_ms": 0, "break_every": 12, "px_per_mm": 3.78,
-    "viewing_distance_mm": 570, "instructions": "始め"})",
+    "viewing_distance_mm": 570, "instructions": "始め", "language": "en", "show_results": true,
+    "test_side": "balanced", "jitter_px": 25, "series_split": "allow_unequal", "practice": 6,
+    "blocks": ["b", "a"], "block_order": "counterbalanced"})",
                                       "studies/d.json");
   EXPECT_EQ(d.conditionsFile, "studies/c.csv");
   EXPECT_EQ(d.seed, 18446744073709551615u);
@@ -30,6 +38,14 @@ TEST(Design, EveryKeyRead) {
   EXPECT_EQ(d.pxPerMm, 3.78);
   EXPECT_EQ(d.viewingDistanceMm, 570);
   EXPECT_EQ(d.instructions, "始め");
+  EXPECT_EQ(d.language, Language::English);
+  EXPECT_TRUE(d.showResults);
+  EXPECT_EQ(d.testSide, TestSide::Balanced);
+  EXPECT_EQ(d.jitterPx, 25);
+  EXPECT_EQ(d.seriesSplit, SeriesSplit::AllowUnequal);
+  EXPECT_EQ(d.practice, 6);
+  EXPECT_EQ(d.blocks, (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(d.blockOrder, BlockOrder::Counterbalanced);
 }
 
 TEST(Design, DefaultsWhereKeysAreAbsent) {
@@ -49,6 +65,14 @@ TEST(Design, DefaultsWhereKeysAreAbsent) {
   EXPECT_EQ(d.pxPerMm, std::nullopt);
   EXPECT_EQ(d.viewingDistanceMm, std::nullopt);
   EXPECT_EQ(d.instructions, std::nullopt);
+  EXPECT_EQ(d.language, Language::Japanese);
+  EXPECT_FALSE(d.showResults);
+  EXPECT_EQ(d.testSide, TestSide::Left);
+  EXPECT_EQ(d.jitterPx, 0);
+  EXPECT_EQ(d.seriesSplit, SeriesSplit::Equal);
+  EXPECT_EQ(d.practice, 0);
+  EXPECT_TRUE(d.blocks.empty());
+  EXPECT_EQ(d.blockOrder, BlockOrder::Listed);
 }
 
 TEST(Design, FaultsNameTheFileAndTheKey) {
@@ -77,6 +101,17 @@ TEST(Design, FaultsNameTheFileAndTheKey) {
        "d.json: key 'viewing_distance_mm': must be a number above 0"},
       {R"({"conditions": "c.csv", "instructions": ["a"]})", "d.json: key 'instructions': must be a text"},
       {R"({"conditions": 3})", "d.json: key 'conditions': must be a text"},
+      {R"({"conditions": "c.csv", "language": "de"})", "d.json: key 'language': must be one of \"en\", \"ja\""},
+      {R"({"conditions": "c.csv", "show_results": "yes"})", "d.json: key 'show_results': must be true or false"},
+      {R"({"conditions": "c.csv", "test_side": "both"})", "d.json: key 'test_side': must be one of \"balanced\""},
+      {R"({"conditions": "c.csv", "jitter_px": 1001})", "d.json: key 'jitter_px': 1001 is not a whole number from 0 to 1000"},
+      {R"({"conditions": "c.csv", "series_split": true})", "d.json: key 'series_split': must be one of"},
+      {R"({"conditions": "c.csv", "practice": -1})", "d.json: key 'practice': -1 is not a whole number from 0 to 1000"},
+      {R"({"conditions": "c.csv", "blocks": "a"})", "d.json: key 'blocks': must be a list of block names"},
+      {R"({"conditions": "c.csv", "blocks": []})", "d.json: key 'blocks': must be a list of block names"},
+      {R"({"conditions": "c.csv", "blocks": ["a", 1]})", "d.json: key 'blocks[1]': must be a text"},
+      {R"({"conditions": "c.csv", "blocks": ["a", "a"]})", "d.json: key 'blocks[1]': 'a' is listed twice"},
+      {R"({"conditions": "c.csv", "block_order": "latin"})", "d.json: key 'block_order': must be one of"},
       {R"({"conditions": "c.csv\u0000.json"})", "d.json: key 'conditions': a path cannot hold the character \\u0000"},
       {R"({"seed": 1})", "d.json: key 'conditions': missing"},
       {R"({"conditions": "c.csv", "reps": 2, "reps": 3})", "d.json: key 'reps': given twice"},
@@ -156,7 +191,7 @@ TEST(Design, LoadsConditionsBesideTheDesignOrAlone) {
   std::filesystem::create_directory(dir.path() / "study");
   const std::string conditions = "condition,reps\na,2\nb,\n";
   testing_io::writeFile(dir / "study/c.csv", {conditions.begin(), conditions.end()});
-  const std::string json = R"({"conditions": "c.csv", "reps": 3})";
+  const std::string json = R"({"conditions": "c.csv", "reps": 6})";
   testing_io::writeFile(dir / "study/d.json", {json.begin(), json.end()});
 
   const Design d = loadDesign(dir / "study/d.json");
@@ -164,12 +199,82 @@ TEST(Design, LoadsConditionsBesideTheDesignOrAlone) {
   EXPECT_EQ(d.conditionsText, conditions);
   ASSERT_EQ(d.conditions.size(), 2u);
   EXPECT_EQ(d.repsOf(d.conditions[0]), 2);
-  EXPECT_EQ(d.repsOf(d.conditions[1]), 3);
+  EXPECT_EQ(d.repsOf(d.conditions[1]), 6);
 
   const Design alone = loadDesign(dir / "study/c.csv");
   EXPECT_EQ(alone.designText, "");
   EXPECT_EQ(alone.conditions, d.conditions);
   EXPECT_EQ(alone.repsOf(alone.conditions[1]), 4);
+}
+
+// An odd number of trials with both series is refused unless the design
+// allows an unequal split; the blocks a design lists are those of its
+// conditions file.
+TEST(Design, SeriesSplitAndBlocksCheckedAgainstTheConditions) {
+  const testing_io::TempDir dir;
+  const auto write = [&](const std::string& name, const std::string& text) {
+    testing_io::writeFile(dir / name, {text.begin(), text.end()});
+    return std::string(dir / name);
+  };
+  write("odd.csv", "condition,reps\na,2\nb,3\n");
+  write("blocked.csv", "condition,block\na,x\nb,y\n");
+  const std::string c = std::string(dir / "odd.csv"), b = std::string(dir / "blocked.csv"), d = std::string(dir / "d.json");
+  const std::pair<std::string, std::string> faults[] = {
+      {R"({"conditions": "odd.csv"})",
+       c + ": column 'reps': condition 'b' has 3 trials, which do not split equally into ascending and descending"},
+      {R"({"conditions": "blocked.csv", "reps": 5})", d + ": key 'reps': condition 'a' has 5 trials"},
+      {R"({"conditions": "odd.csv", "series_split": "allow_unequal", "blocks": ["x"]})",
+       d + ": key 'blocks': the conditions file has no 'block' column"},
+      {R"({"conditions": "blocked.csv", "blocks": ["x", "z"]})",
+       d + ": key 'blocks[1]': 'z' is no block of the conditions file"},
+      {R"({"conditions": "blocked.csv", "blocks": ["y"]})", d + ": key 'blocks': the block 'x' is not listed"},
+  };
+  for (const auto& [json, message] : faults) {
+    write("d.json", json);
+    expectInputError([&] { loadDesign(d); }, message);
+  }
+  expectInputError([&] { loadDesign(c); }, c + ": column 'reps': condition 'b' has 3 trials");
+  for (const std::string json : {R"({"conditions": "odd.csv", "series_split": "allow_unequal"})",
+                                 R"({"conditions": "odd.csv", "series": "ascending"})"}) {
+    write("d.json", json);
+    EXPECT_EQ(loadDesign(d).conditions.size(), 2u) << json;
+  }
+  write("d.json", R"({"conditions": "blocked.csv", "blocks": ["y", "x"]})");
+  EXPECT_EQ(loadDesign(d).conditions[1].block, "y");
+  write("noblock.csv", "condition,block\na,x\nb,\n");
+  expectInputError([&] { loadDesign(dir / "noblock.csv"); },
+                   std::string(dir / "noblock.csv") + ":3: column 'block': every condition needs a block");
+}
+
+// The names a section of the design's manual page describes: each ".TP"
+// item's ".B" line, split where it names several ("a\fR, \fBb").
+std::vector<std::string> namesInManualSection(const std::string& section) {
+  std::ifstream page(YABANE_DESIGN_MANUAL);
+  std::vector<std::string> names;
+  bool inside = false, item = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".SH ")) inside = line == ".SH " + section;
+    if (inside && item && line.starts_with(".B ")) {
+      std::string rest = line.substr(3);
+      for (std::size_t at; (at = rest.find("\\fR, \\fB")) != std::string::npos; rest.erase(0, at + 8))
+        names.push_back(rest.substr(0, at));
+      names.push_back(rest);
+    }
+    item = line == ".TP";
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+// The manual page documents every key the reader takes, and no other; and
+// every column of a conditions file.
+TEST(Design, ManualPageListsEveryKeyAndColumn) {
+  EXPECT_EQ(namesInManualSection("DESIGN FILE"), designKeys());
+  std::vector<std::string> columns;
+  std::stringstream list(conditionColumns());
+  for (std::string name; std::getline(list >> std::ws, name, ',');) columns.push_back(name);
+  std::ranges::sort(columns);
+  EXPECT_EQ(namesInManualSection("CONDITIONS FILE"), columns);
 }
 
 TEST(Design, UnreadableFilesAndBadConditionsAreInputErrors) {

@@ -10,6 +10,11 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <string>
+#include <vector>
+
+#include "csv.h"
+#include "table.h"
 
 #include "input_error_check.h"
 #include "random.h"
@@ -21,7 +26,7 @@ namespace {
 Design designOf(const std::vector<std::int32_t>& reps) {
   Design d;
   for (std::size_t i = 0; i < reps.size(); ++i) {
-    Condition c{"c" + std::to_string(i), reps[i], {}};
+    Condition c{"c" + std::to_string(i), reps[i], {}, {}};
     c.parameters[Parameter::ShaftLength] = 100 + 10 * static_cast<std::int32_t>(i);
     c.parameters[Parameter::ShaftWidth] = 30 + static_cast<std::int32_t>(i);
     d.conditions.push_back(c);
@@ -33,6 +38,15 @@ std::string orderOf(const std::vector<Trial>& plan) {
   std::string order;
   for (const Trial& t : plan) order += t.condition + " ";
   return order;
+}
+
+// The plan as a version 1 plan file has it: the pinned plans below were
+// written so, before trials had a side, shifts, a block or practice.
+std::string versionOneText(const std::vector<Trial>& plan) {
+  const auto& columns = planVersions().front().columns;
+  std::string text = csvLine(columnNames(columns));
+  for (const Trial& t : plan) text += formatRow(columns, t);
+  return text;
 }
 
 int repeats(const std::vector<Trial>& plan) {
@@ -50,7 +64,7 @@ TEST(Plan, PinnedForAFixedSeed) {
   d.adjustHeight = true;
   d.startOffsetMin = 5;
   d.startOffsetMax = 9;
-  EXPECT_EQ(formatPlan(makePlan(d, 12345)),
+  EXPECT_EQ(versionOneText(makePlan(d, 12345)),
       "trial,condition,rep,series,start_length,start_height,kind,colour,shaft_length,shaft_width,frame_thickness,frame_grey,interior_grey,fin_thickness,fin_grey,fin_length,fin_angle,stack_gap\n"
       "1,c2,1,ascending,114,25,1,0,120,32,1,0,255,1,0,50,30,150\n"
       "2,\"外向き, \"\"45\"\"\",1,descending,116,37,0,0,110,31,1,0,255,1,0,50,30,150\n"
@@ -109,7 +123,7 @@ TEST(Plan, PinnedHashesOfTheExampleAndOfDrawnDesigns) {
       {std::numeric_limits<std::uint64_t>::max(), "f73a5d6c8fdc57cdb80f193e4e6f486f3d4f0a2f63efe8a3ee710e0d6c641568"},
   };
   for (const auto& [seed, hash] : exampleCases) {
-    EXPECT_EQ(sha256Hex(formatPlan(makePlan(exampleDesign, seed))), hash) << "example, seed " << seed;
+    EXPECT_EQ(sha256Hex(versionOneText(makePlan(exampleDesign, seed))), hash) << "example, seed " << seed;
   }
   struct Case {
     std::uint64_t design, seed;
@@ -134,7 +148,7 @@ TEST(Plan, PinnedHashesOfTheExampleAndOfDrawnDesigns) {
       {16, 16000048, "87133a840b19420faa94b11f2bc0a6322320a778d018fd7fdaea84ea1a5f5dc9"},
   };
   for (const Case& c : drawnCases) {
-    EXPECT_EQ(sha256Hex(formatPlan(makePlan(drawnDesign(c.design), c.seed))), c.hash)
+    EXPECT_EQ(sha256Hex(versionOneText(makePlan(drawnDesign(c.design), c.seed))), c.hash)
         << "design " << c.design << ", seed " << c.seed;
   }
 }
@@ -359,10 +373,129 @@ TEST(Plan, StartSizesWrapAsTheSpinBoxesDo) {
 TEST(Plan, FileReadsBackExactly) {
   Design d = designOf({2, 3});
   d.conditions[0].label = "内向, \"30\"";
+  d.conditions[0].block = "b, \"1\"";
+  d.conditions[1].block = "b2";
   d.conditions[1].parameters[Parameter::FinAngle] = -2147483647 - 1;
+  d.conditions[1].parameters[Parameter::Kind] = 3;
+  d.conditions[1].parameters[Parameter::Colour] = 7;  // beyond the items: kept as its number
+  d.practice = 2;
+  d.testSide = TestSide::Balanced;
+  d.jitterPx = 30;
   const auto plan = makePlan(d, 5);
   EXPECT_EQ(readPlan(formatPlan(plan), "p.csv"), plan);
-  EXPECT_EQ(planHeader().substr(0, 53), "trial,condition,rep,series,start_length,start_height,");
+  EXPECT_TRUE(planHeader().starts_with(
+      "trial,condition,rep,series,practice,block,test_side,test_shift_x,test_shift_y,comparison_shift_x,"
+      "comparison_shift_y,start_length,start_height,kind,colour,"))
+      << planHeader();
+}
+
+// Kind and colour are written by the renderer's names; a version 1 plan,
+// which wrote their indices, reads the same trials.
+TEST(Plan, ItemsByNameAndVersionOneReadsTheSame) {
+  Design d = designOf({2});
+  d.conditions[0].parameters[Parameter::Kind] = 2;
+  d.conditions[0].parameters[Parameter::Colour] = 3;
+  const auto plan = makePlan(d, 9);
+  EXPECT_NE(formatPlan(plan).find(",stacked,black,"), std::string::npos) << formatPlan(plan);
+  EXPECT_EQ(readPlan(versionOneText(plan), "p.csv"), plan);
+}
+
+// Over many seeds: within each condition and series, the test is on the left
+// as often as on the right (one more on a side where the count is odd); every
+// shift is within the jitter and each value of the range turns up.
+TEST(Plan, BalancedSidesAndJitterWithinBounds) {
+  Design d = designOf({4, 5, 6});
+  d.testSide = TestSide::Balanced;
+  d.jitterPx = 3;
+  d.practice = 3;
+  std::set<std::int32_t> seen;
+  std::array<int, 2> practiceSides{};
+  for (std::uint64_t seed = 0; seed < 200; ++seed) {
+    std::map<std::pair<std::string, Series>, int> leftMinusRight;
+    for (const Trial& t : makePlan(d, seed)) {
+      for (const std::int32_t v : {t.testShift.x, t.testShift.y, t.comparisonShift.x, t.comparisonShift.y}) {
+        ASSERT_LE(std::abs(v), 3) << "seed " << seed;
+        seen.insert(v);
+      }
+      if (t.practice) {
+        ++practiceSides[t.testSide == Side::Left ? 0 : 1];
+        continue;
+      }
+      leftMinusRight[{t.condition, t.series}] += t.testSide == Side::Left ? 1 : -1;
+    }
+    for (const auto& [group, difference] : leftMinusRight) EXPECT_LE(std::abs(difference), 1) << "seed " << seed;
+  }
+  EXPECT_EQ(seen.size(), 7u);
+  EXPECT_GT(practiceSides[0], 200);
+  EXPECT_GT(practiceSides[1], 200);
+  for (const TestSide side : {TestSide::Left, TestSide::Right}) {
+    d.testSide = side;
+    d.jitterPx = 0;
+    for (const Trial& t : makePlan(d, 4)) {
+      EXPECT_EQ(t.testSide, side == TestSide::Left ? Side::Left : Side::Right);
+      EXPECT_EQ(t.testShift, Shift{});
+    }
+  }
+}
+
+// Practice trials come first, numbered from 1, and leave the conditions'
+// trials as they are, in the same order.
+TEST(Plan, PracticeComesFirstAndLeavesTheOrderAlone) {
+  Design d = designOf({3, 4});
+  const auto without = makePlan(d, 11);
+  d.practice = 5;
+  const auto with = makePlan(d, 11);
+  ASSERT_EQ(with.size(), without.size() + 5);
+  std::string practiceOrder, rest;
+  for (std::size_t i = 0; i < with.size(); ++i) {
+    EXPECT_EQ(with[i].trial, std::int64_t(i) + 1);
+    EXPECT_EQ(with[i].practice, i < 5);
+    if (i >= 5) rest += with[i].condition + " ";
+  }
+  EXPECT_EQ(rest, orderOf(without));
+  EXPECT_EQ(planCounts(d, with).substr(0, 26), "practice: 5 trials first\nc");
+}
+
+std::vector<std::string> blocksOf(const std::vector<Trial>& plan) {
+  std::vector<std::string> blocks;
+  for (const Trial& t : plan)
+    if (blocks.empty() || blocks.back() != t.block) blocks.push_back(t.block);
+  return blocks;
+}
+
+// Each block's trials run together, the blocks in the design's list, else in
+// the file's order, else shuffled; counterbalanced, observers 1 to 6 of three
+// blocks take the six rows of a balanced Latin square: each block at each
+// place twice, and each block right after each other twice.
+TEST(Plan, BlocksRunWholeInTheirOrder) {
+  Design d = designOf({2, 2, 2, 2});
+  const std::string names[] = {"b", "a", "b", "c"};
+  for (std::size_t i = 0; i < 4; ++i) d.conditions[i].block = names[i];
+  EXPECT_EQ(blocksOf(makePlan(d, 1)), (std::vector<std::string>{"b", "a", "c"}));
+  d.blocks = {"c", "b", "a"};
+  EXPECT_EQ(blocksOf(makePlan(d, 1)), d.blocks);
+  d.blockOrder = BlockOrder::Random;
+  std::set<std::vector<std::string>> orders;
+  for (std::uint64_t seed = 0; seed < 40; ++seed) orders.insert(blocksOf(makePlan(d, seed)));
+  EXPECT_EQ(orders.size(), 6u);
+
+  d.blockOrder = BlockOrder::Counterbalanced;
+  std::map<std::pair<std::string, std::size_t>, int> atPlace;
+  std::map<std::pair<std::string, std::string>, int> after;
+  for (const char* observer : {"S1", "S02", "S003", "p4", "5", "x6"}) {
+    const auto blocks = blocksOf(makePlan(d, 1, observer));
+    ASSERT_EQ(blocks.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) ++atPlace[{blocks[i], i}];
+    for (std::size_t i = 1; i < 3; ++i) ++after[{blocks[i - 1], blocks[i]}];
+  }
+  EXPECT_EQ(atPlace.size(), 9u);
+  for (const auto& [place, n] : atPlace) EXPECT_EQ(n, 2);
+  EXPECT_EQ(after.size(), 6u);
+  for (const auto& [pair, n] : after) EXPECT_EQ(n, 2);
+  EXPECT_EQ(blocksOf(makePlan(d, 1, "S07")), blocksOf(makePlan(d, 99, "S1")));
+  EXPECT_EQ(blockOrderProblem(d, "S1"), "");
+  EXPECT_NE(blockOrderProblem(d, "anna"), "");
+  EXPECT_NE(blockOrderProblem(d, "S0"), "");
 }
 
 TEST(Plan, FileFaultsNameTheLine) {
@@ -376,7 +509,10 @@ TEST(Plan, FileFaultsNameTheLine) {
       {"trial,condition\n", "p.csv:1: the header is not that of a plan"},
       {replaced("\n2,", "\n3,"), "p.csv:3: column 'trial': trial 3 where trial 2 comes next"},
       {replaced("\n1,c0,1,", "\n1,c0,x,"), "p.csv:2: column 'rep': 'x' is not a whole number"},
-      {text + "3,c0\n", "p.csv:4: 2 fields where the header has 18"},
+      {text + "3,c0\n", "p.csv:4: 2 fields where the header has 25"},
+      {replaced(",left,", ",up,"), "p.csv:2: column 'test_side': 'up' is neither left nor right"},
+      {replaced(",0,,left,", ",2,,left,"), "p.csv:2: column 'practice': '2' is neither 1 nor 0"},
+      {replaced(",inward,", ",sideways,"), "p.csv:2: column 'kind': 'sideways' is not a whole number"},
   };
   for (const auto& [bad, message] : cases) {
     expectInputError([&] { readPlan(bad, "p.csv"); }, message);
