@@ -1,6 +1,7 @@
 #include "summary.h"
 
 #include <algorithm>
+#include <iterator>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -317,6 +318,16 @@ const SummaryRow* Summary::find(std::string_view observer, std::size_t condition
 }
 
 Summary summarise(std::span<const DataRow> rows, const SummaryOptions& options) {
+  const auto isPractice = [](const DataRow& r) { return r.practice; };
+  if (!options.practice && std::ranges::any_of(rows, isPractice)) {
+    std::vector<DataRow> analysed;
+    std::ranges::remove_copy_if(rows, std::back_inserter(analysed), isPractice);
+    SummaryOptions all = options;
+    all.practice = true;  // none left
+    Summary summary = summarise(analysed, all);
+    summary.options = options;
+    return summary;
+  }
   Summary summary;
   summary.options = options;
   summary.conditions = sortedConditions(conditionsOf(rows));

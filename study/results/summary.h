@@ -61,6 +61,8 @@ struct SummaryOptions {
   // when other files are added to the summary.
   std::uint64_t seed = 1;
   SummaryOrder order = SummaryOrder::ByCondition;
+  // Whether practice trials count; they are left out unless asked.
+  bool practice = false;
 };
 
 // One condition as its data rows give it.

@@ -36,6 +36,20 @@ void expectValue(const std::optional<double>& actual, std::optional<double> expe
   }
 }
 
+// Practice trials are left out unless asked for: a practice setting far off
+// changes nothing; asked for, it counts.
+TEST(Summary, PracticeLeftOutUnlessAsked) {
+  Rows data;
+  data.set(198, up).set(202, down).set(300, up);
+  data.rows.back().practice = true;
+  EXPECT_EQ(summarise(data.rows).rows[0].n, 2u);
+  EXPECT_NEAR(summarise(data.rows).rows[0].psePx, 200, close);
+  const Summary all = summarise(data.rows, {.practice = true});
+  EXPECT_EQ(all.rows[0].n, 3u);
+  EXPECT_TRUE(all.options.practice);
+  EXPECT_FALSE(summarise(data.rows).options.practice);
+}
+
 TEST(Summary, HandWorkedDataSet) {
   // One observer, shaft 200 px: ascending 198, 202; descending 204, 212,
   // 212, 212.
