@@ -1,5 +1,5 @@
 // yabane-study summary DATA.csv... [--out summary.csv] [--plot FILE]
-//   [--bootstrap N] [--seed S] [--by condition|observer]
+//   [--y length|ce|ce_pct] [--bootstrap N] [--seed S] [--by condition|observer]
 // The table of results on stdout, and as CSV and a plot where asked. Every
 // data file is read and checked before anything is written, so bad input
 // (exit 2) leaves no file behind; each file is written under a temporary
@@ -12,6 +12,7 @@
 #include "data_file.h"
 #include "headless_gui.h"
 #include "input_error.h"
+#include "measure.h"
 #include "plot_file.h"
 #include "read_file.h"
 #include "safe_file.h"
@@ -29,6 +30,7 @@ struct Options {
   std::string plot;
   std::size_t bootstrap = study::SummaryOptions{}.bootstrapResamples;
   std::optional<std::string> seed;
+  std::string y{study::measureName(plot::PlotOptions{}.y)};
   std::string by = "condition";
 };
 
@@ -84,7 +86,8 @@ int summarise(const Options& options) {
   }
   if (format) {
     const plot::HeadlessGui gui;
-    const QByteArray bytes = plot::summaryPlotBytes(summary, *format);
+    const plot::PlotOptions look{.y = *study::measureNamed(options.y)};
+    const QByteArray bytes = plot::summaryPlotBytes(summary, *format, look);
     save(options.plot, bytes.data(), std::size_t(bytes.size()));
   }
   return 0;
@@ -98,7 +101,15 @@ void addSummaryCommand(CLI::App& app, int& status) {
       "summary", "Print each observer's PSE per condition with 95 % intervals; write them as CSV and a plot.");
   command->add_option("DATA", options->data, "data files of observer sessions")->required();
   command->add_option("--out", options->out, "write the table as CSV to this file");
-  command->add_option("--plot", options->plot, "write the plot to this file: .svg, .png or .pdf");
+  CLI::Option* plot = command->add_option("--plot", options->plot, "write the plot to this file: .svg, .png or .pdf");
+  command
+      ->add_option("--y", options->y,
+                   "the plot's vertical axis: length (the comparison's final length, px), ce (the constant error, "
+                   "final length - shaft length, px) or ce_pct (the constant error in % of the shaft length); "
+                   "each with its 95 % t interval")
+      ->capture_default_str()
+      ->check(CLI::IsMember(std::vector<std::string>(study::measureNames.begin(), study::measureNames.end())))
+      ->needs(plot);
   command->add_option("--bootstrap", options->bootstrap, "resamples of the bootstrap interval (0: none)")
       ->capture_default_str()
       ->check(CLI::Range(std::size_t{0}, std::size_t{1'000'000}));

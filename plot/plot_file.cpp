@@ -9,14 +9,12 @@
 #include <cctype>
 #include <string>
 
-#include "summary_plot.h"
-
 namespace yabane::plot {
 namespace {
 
-void draw(QPaintDevice& device, const study::Summary& summary, QSize size) {
+void draw(QPaintDevice& device, const study::Summary& summary, QSize size, const PlotOptions& options) {
   QPainter painter(&device);
-  drawSummaryPlot(painter, QRectF(QPointF(0, 0), size), summary);
+  drawSummaryPlot(painter, QRectF(QPointF(0, 0), size), summary, options);
 }
 
 }  // namespace
@@ -32,7 +30,7 @@ std::optional<PlotFormat> plotFormatOf(std::string_view fileName) {
   return std::nullopt;
 }
 
-QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format) {
+QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, const PlotOptions& options) {
   const QSize size = summaryPlotSize(summary);
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -41,7 +39,7 @@ QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format) {
     case PlotFormat::Png: {
       QImage image(size * pngScale, QImage::Format_RGB32);
       image.setDevicePixelRatio(pngScale);
-      draw(image, summary, size);
+      draw(image, summary, size, options);
       image.save(&buffer, "PNG");
       break;
     }
@@ -52,7 +50,7 @@ QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format) {
       svg.setViewBox(QRect(QPoint(0, 0), size));
       svg.setResolution(96);
       svg.setTitle(QStringLiteral("PSE"));
-      draw(svg, summary, size);
+      draw(svg, summary, size, options);
       break;
     }
     case PlotFormat::Pdf: {
@@ -61,7 +59,7 @@ QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format) {
       pdf.setResolution(96);
       pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
       pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-      draw(pdf, summary, size);
+      draw(pdf, summary, size, options);
       break;
     }
   }

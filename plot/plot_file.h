@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "summary.h"
+#include "summary_plot.h"
 
 namespace yabane::plot {
 
@@ -21,6 +22,6 @@ inline constexpr int pngScale = 2;
 // The format of a name ending in .svg, .png or .pdf, in any case.
 std::optional<PlotFormat> plotFormatOf(std::string_view fileName);
 
-QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format);
+QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, const PlotOptions& options = {});
 
 }  // namespace yabane::plot

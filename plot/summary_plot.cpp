@@ -10,12 +10,13 @@
 namespace yabane::plot {
 namespace {
 
+using study::Measure;
 using study::Parameter;
 using study::Summary;
 using study::SummaryRow;
 
 // Margins about the plotting area of a panel, in pixels.
-constexpr double leftMargin = 84, rightMargin = 190, topMargin = 40, bottomMargin = 64;
+constexpr double leftMargin = 96, rightMargin = 190, topMargin = 40, bottomMargin = 64;
 constexpr double slotWidth = 90, groupGap = 40, panelHeight = 420, minimumPlotWidth = 420;
 
 const QColor dotColour(60, 60, 60, 110);
@@ -41,10 +42,26 @@ QString kindName(std::int32_t kind) {
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// The plot's texts for each measure.
+QString markName(Measure y) { return y == Measure::LengthPx ? QStringLiteral("PSE") : QStringLiteral("CE"); }
+
+QString axisTitle(Measure y) {
+  switch (y) {
+    case Measure::LengthPx: return QStringLiteral("比較刺激の長さ（px）");
+    case Measure::CePx: return QStringLiteral("恒常誤差 CE（px）");
+    case Measure::CePct: return QStringLiteral("恒常誤差 CE（主線の長さに対する %）");
+  }
+  return {};
+}
+
+QString trueLineName(Measure y) {
+  return y == Measure::LengthPx ? QStringLiteral("主線の長さ") : QStringLiteral("誤差 0（主線と同じ長さ）");
+}
+
 // Conditions of one figure kind, next to each other in the summary's order.
 struct Group {
   std::size_t first, count;
-  bool byAngle;  // labelled by fin angle: two or more conditions, angles all different
+  bool byAngle;  // placed by fin angle: two or more conditions, angles all different
 };
 
 std::vector<Group> groupsOf(const Summary& summary) {
@@ -69,7 +86,7 @@ struct Panel {
   std::string markObserver;
 };
 
-std::vector<Panel> panelsOf(const Summary& summary) {
+std::vector<Panel> panelsOf(const Summary& summary, Measure y) {
   const auto& observers = summary.observers;
   if (summary.options.order == study::SummaryOrder::ByObserver) {
     std::vector<Panel> panels;
@@ -77,7 +94,7 @@ std::vector<Panel> panelsOf(const Summary& summary) {
     return panels;
   }
   if (observers.size() == 1) return {{QStringLiteral("観察者 ") + text(observers[0]), observers, observers[0]}};
-  return {{QStringLiteral("全観察者（%1 人）: PSE は各観察者の PSE の平均").arg(observers.size()), observers,
+  return {{QStringLiteral("全観察者（%1 人）: %2 は各観察者の %2 の平均").arg(observers.size()).arg(markName(y)), observers,
            std::string(study::allObservers)}};
 }
 
@@ -87,17 +104,18 @@ struct Scale {
   double low, high, step;
 };
 
-Scale scaleOf(const Summary& summary) {
+Scale scaleOf(const Summary& summary, Measure y) {
   double low = INFINITY, high = -INFINITY;
-  const auto take = [&](double v) {
-    low = std::min(low, v);
-    high = std::max(high, v);
+  const auto take = [&](std::optional<double> v) {
+    if (!v) return;
+    low = std::min(low, *v);
+    high = std::max(high, *v);
   };
-  for (const auto& c : summary.conditions) take(c.parameters[Parameter::ShaftLength]);
+  for (const auto& c : summary.conditions) take(study::trueValue(y, c.parameters[Parameter::ShaftLength]));
   for (const SummaryRow& row : summary.rows) {
-    take(row.psePx);
-    if (row.ci) take(row.ci->low), take(row.ci->high);
-    for (const study::Setting& s : row.settings) take(s.px);
+    take(study::measureValue(row, y));
+    if (const auto ci = study::measureInterval(row, y)) take(ci->low), take(ci->high);
+    for (const study::Setting& s : row.settings) take(study::measureValue(s, y));
   }
   const double pad = std::max((high - low) * 0.05, 1.0);
   low -= pad;
@@ -108,48 +126,81 @@ Scale scaleOf(const Summary& summary) {
   return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
-// Places on the page of one panel.
+std::int32_t angleOf(const Summary& summary, std::size_t condition) {
+  return summary.conditions[condition].parameters[Parameter::FinAngle];
+}
+
+// Places on the page of one panel. A slot is the width of a condition of a
+// group of categories; a gap stands between groups.
 class PanelGeometry {
  public:
-  PanelGeometry(const QRectF& panel, const Scale& scale, const std::vector<Group>& groups)
+  PanelGeometry(const QRectF& panel, const Scale& scale, const Summary& summary, const std::vector<Group>& groups)
       : plot_(panel.adjusted(leftMargin, topMargin, -rightMargin, -bottomMargin)), scale_(scale) {
     std::size_t columns = 0;
     for (const Group& g : groups) columns += g.count;
     slot_ = plot_.width() / (double(columns) + double(groups.size() - 1) * groupGap / slotWidth);
-    for (std::size_t g = 0; g < groups.size(); ++g)
-      for (std::size_t i = 0; i < groups[g].count; ++i) left_.push_back(double(left_.size()) * slot_ + double(g) * gap());
+    double left = 0;
+    for (const Group& g : groups) {
+      const std::size_t first = centre_.size();
+      for (std::size_t i = 0; i < g.count; ++i) centre_.push_back(left + slot_ * (double(i) + 0.5));
+      width_.resize(centre_.size(), slot_);
+      if (g.byAngle) placeByAngle(summary, g, left, first);
+      groupLeft_.push_back(left);
+      left += double(g.count) * slot_ + gap();
+    }
   }
 
   const QRectF& plot() const { return plot_; }
   double slot() const { return slot_; }
   double gap() const { return slot_ * groupGap / slotWidth; }
-  double left(std::size_t condition) const { return plot_.left() + left_[condition]; }
-  double centre(std::size_t condition) const { return left(condition) + slot_ / 2; }
+  double centre(std::size_t condition) const { return plot_.left() + centre_[condition]; }
+  double width(std::size_t condition) const { return width_[condition]; }
+  double left(std::size_t condition) const { return centre(condition) - width(condition) / 2; }
+  // The ends of the n-th group.
+  double groupFrom(std::size_t n) const { return plot_.left() + groupLeft_[n]; }
+  double groupTo(std::size_t n, const Group& g) const { return groupFrom(n) + double(g.count) * slot_; }
   double y(double value) const {
     return plot_.bottom() - (value - scale_.low) / (scale_.high - scale_.low) * plot_.height();
   }
 
  private:
+  // The group's conditions, in order of fin angle, at their angles' places
+  // from the middle of its first slot to the middle of its last; each as
+  // wide as the distance to its nearest neighbour, at most a slot.
+  void placeByAngle(const Summary& summary, const Group& g, double left, std::size_t first) {
+    const double low = angleOf(summary, g.first), high = angleOf(summary, g.first + g.count - 1);
+    const double span = double(g.count - 1) * slot_;
+    for (std::size_t i = 0; i < g.count; ++i)
+      centre_[first + i] = left + slot_ / 2 + (angleOf(summary, g.first + i) - low) / (high - low) * span;
+    for (std::size_t i = 0; i < g.count; ++i) {
+      double w = slot_;
+      if (i > 0) w = std::min(w, centre_[first + i] - centre_[first + i - 1]);
+      if (i + 1 < g.count) w = std::min(w, centre_[first + i + 1] - centre_[first + i]);
+      width_[first + i] = w;
+    }
+  }
+
   QRectF plot_;
   Scale scale_;
   double slot_;
-  std::vector<double> left_;
+  std::vector<double> centre_, width_, groupLeft_;  // from the plot's left
 };
 
 double jitter(std::size_t i) { return std::fmod(0.5 + double(i) * 0.6180339887498949, 1.0) - 0.5; }
 
-void drawAxes(QPainter& p, const PanelGeometry& g, const Scale& scale) {
+void drawAxes(QPainter& p, const PanelGeometry& g, const Scale& scale, Measure y) {
   const QRectF& plot = g.plot();
   p.setFont(plotFont(12));
   const QFontMetricsF metrics(p.font());
   for (double v = scale.low; v <= scale.high + scale.step / 2; v += scale.step) {
-    const double y = g.y(v);
+    const double at = g.y(v);
     p.setPen(QPen(gridColour, 1));
-    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    p.drawLine(QPointF(plot.left(), at), QPointF(plot.right(), at));
     p.setPen(Qt::black);
-    p.drawLine(QPointF(plot.left() - 5, y), QPointF(plot.left(), y));
-    const QString label = QString::number(v, 'g', 10);
-    p.drawText(QPointF(plot.left() - 8 - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1), label);
+    p.drawLine(QPointF(plot.left() - 5, at), QPointF(plot.left(), at));
+    // A step's multiple that should be 0 may be a hair off it.
+    const QString label = QString::number(std::abs(v) < scale.step * 1e-9 ? 0.0 : v, 'g', 10);
+    p.drawText(QPointF(plot.left() - 8 - metrics.horizontalAdvance(label), at + metrics.ascent() / 2 - 1), label);
   }
   p.setPen(QPen(Qt::black, 1));
   p.drawLine(plot.bottomLeft(), plot.topLeft());
@@ -158,7 +209,7 @@ void drawAxes(QPainter& p, const PanelGeometry& g, const Scale& scale) {
   p.translate(plot.left() - 62, plot.center().y());
   p.rotate(-90);
   p.setFont(plotFont(13));
-  const QString title = QStringLiteral("比較刺激の長さ（px）");
+  const QString title = axisTitle(y);
   p.drawText(QPointF(-QFontMetricsF(p.font()).horizontalAdvance(title) / 2, 0), title);
   p.restore();
 }
@@ -171,15 +222,20 @@ void drawConditionLabels(QPainter& p, const PanelGeometry& g, const Summary& sum
   for (std::size_t n = 0; n < groups.size(); ++n) {
     const Group& group = groups[n];
     p.setFont(plotFont(12));
+    const QFontMetricsF metrics(p.font());
     for (std::size_t c = group.first; c < group.first + group.count; ++c) {
-      const auto& condition = summary.conditions[c];
-      const QString label = group.byAngle ? QStringLiteral("%1°").arg(condition.parameters[Parameter::FinAngle])
-                                          : text(condition.label);
-      const QRectF cell(g.left(c), tickRow, g.slot(), 20);
+      if (group.byAngle) {
+        // A tick at the angle's place, its value centred below it.
+        p.drawLine(QPointF(g.centre(c), plot.bottom()), QPointF(g.centre(c), plot.bottom() + 5));
+        const QString value = QString::number(angleOf(summary, c));
+        p.drawText(QPointF(g.centre(c) - metrics.horizontalAdvance(value) / 2, tickRow + 2 + metrics.ascent()), value);
+        continue;
+      }
+      const QRectF cell(g.left(c), tickRow, g.width(c), 20);
       p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop,
-                 QFontMetricsF(p.font()).elidedText(label, Qt::ElideRight, g.slot() - 4));
+                 metrics.elidedText(text(summary.conditions[c].label), Qt::ElideRight, g.width(c) - 4));
     }
-    const double from = g.left(group.first), to = g.left(group.first + group.count - 1) + g.slot();
+    const double from = g.groupFrom(n), to = g.groupTo(n, group);
     p.setFont(plotFont(13, true));
     p.drawText(QRectF(from, groupRow, to - from, 22), Qt::AlignHCenter | Qt::AlignTop,
                QFontMetricsF(p.font()).elidedText(kindName(summary.conditions[group.first].parameters[Parameter::Kind]),
@@ -193,9 +249,9 @@ void drawConditionLabels(QPainter& p, const PanelGeometry& g, const Summary& sum
   }
   if (std::ranges::any_of(groups, &Group::byAngle)) {
     p.setFont(plotFont(12));
-    const QString caption = QStringLiteral("矢羽の角度");
+    const QString caption = QStringLiteral("矢羽の角度 (°)");
     p.drawText(QPointF(plot.left() - 8 - QFontMetricsF(p.font()).horizontalAdvance(caption),
-                       tickRow + QFontMetricsF(p.font()).ascent()),
+                       tickRow + 2 + QFontMetricsF(p.font()).ascent()),
                caption);
   }
 }
@@ -206,98 +262,106 @@ void drawDot(QPainter& p, QPointF at, bool flagged) {
   p.drawEllipse(at, 3.5, 3.5);
 }
 
-// The interval as a bar with caps from `barTop` to `barBottom`, then the
-// PSE's square at `y` over it; all in page coordinates.
-void drawPse(QPainter& p, double x, double capWidth, double y, std::optional<std::pair<double, double>> bar) {
-  if (bar) {
-    p.setPen(QPen(Qt::black, 1.5));
-    p.drawLine(QPointF(x, bar->first), QPointF(x, bar->second));
-    for (const double end : {bar->first, bar->second})
-      p.drawLine(QPointF(x - capWidth / 2, end), QPointF(x + capWidth / 2, end));
-  }
+// The interval as a bar with caps from `bar->first` to `bar->second`, in
+// page coordinates.
+void drawInterval(QPainter& p, double x, double capWidth, std::pair<double, double> bar) {
+  p.setPen(QPen(Qt::black, 1.5));
+  p.drawLine(QPointF(x, bar.first), QPointF(x, bar.second));
+  for (const double end : {bar.first, bar.second})
+    p.drawLine(QPointF(x - capWidth / 2, end), QPointF(x + capWidth / 2, end));
+}
+
+// The value's square at `y`.
+void drawMark(QPainter& p, double x, double y) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor::fromRgb(pseColour));
   p.drawRect(QRectF(x - 6, y - 6, 12, 12));
 }
 
-void drawShaftLine(QPainter& p, double from, double to, double y) {
+void drawTrueLine(QPainter& p, double from, double to, double y) {
   p.setPen(QPen(QColor::fromRgb(shaftLineColour), 2, Qt::SolidLine, Qt::FlatCap));
   p.drawLine(QPointF(from, y), QPointF(to, y));
 }
 
-// One observer's PSE beside the dots, in a panel across observers.
-void drawObserverPse(QPainter& p, double x, double y) {
+// One observer's value beside the dots, in a panel across observers.
+void drawObserverMark(QPainter& p, double x, double y) {
   p.setPen(QPen(QColor(50, 50, 50), 2, Qt::SolidLine, Qt::FlatCap));
   p.drawLine(QPointF(x, y), QPointF(x + 12, y));
 }
 
-void drawConditions(QPainter& p, const PanelGeometry& g, const Summary& summary, const Panel& panel) {
-  const double spread = std::min(g.slot() * 0.6, 80.0);
+void drawConditions(QPainter& p, const PanelGeometry& g, const Summary& summary, const Panel& panel, Measure y) {
+  if (y != Measure::LengthPx) drawTrueLine(p, g.plot().left(), g.plot().right(), g.y(0));
   for (std::size_t c = 0; c < summary.conditions.size(); ++c) {
-    const double centre = g.centre(c);
-    drawShaftLine(p, g.left(c) + g.slot() * 0.05, g.left(c) + g.slot() * 0.95,
-                  g.y(summary.conditions[c].parameters[Parameter::ShaftLength]));
+    const double centre = g.centre(c), spread = std::min(g.width(c) * 0.6, 80.0);
+    if (y == Measure::LengthPx)
+      drawTrueLine(p, g.left(c) + g.width(c) * 0.05, g.left(c) + g.width(c) * 0.95,
+                   g.y(study::trueValue(y, summary.conditions[c].parameters[Parameter::ShaftLength])));
     std::size_t i = 0;
     for (const std::string& observer : panel.observers) {
       const SummaryRow* row = summary.find(observer, c);
       if (!row) continue;
       for (const study::Setting& s : row->settings)
-        drawDot(p, QPointF(centre + jitter(i++) * spread, g.y(s.px)), s.outside || s.fast);
+        if (const auto value = study::measureValue(s, y))
+          drawDot(p, QPointF(centre + jitter(i++) * spread, g.y(*value)), s.outside || s.fast);
     }
     const SummaryRow* mark = summary.find(panel.markObserver, c);
-    if (!mark) continue;
+    const std::optional<double> value = mark ? study::measureValue(*mark, y) : std::nullopt;
+    if (!value) continue;
     if (mark->acrossObservers()) {
       for (const std::string& observer : panel.observers)
-        if (const SummaryRow* row = summary.find(observer, c)) drawObserverPse(p, centre + spread / 2 + 4, g.y(row->psePx));
+        if (const SummaryRow* row = summary.find(observer, c))
+          if (const auto own = study::measureValue(*row, y)) drawObserverMark(p, centre + spread / 2 + 4, g.y(*own));
     }
-    std::optional<std::pair<double, double>> bar;
-    if (mark->ci) bar.emplace(g.y(mark->ci->high), g.y(mark->ci->low));
-    drawPse(p, centre, std::min(g.slot() * 0.3, 24.0), g.y(mark->psePx), bar);
+    if (const auto ci = study::measureInterval(*mark, y))
+      drawInterval(p, centre, std::min(g.width(c) * 0.3, 24.0), {g.y(ci->high), g.y(ci->low)});
+    drawMark(p, centre, g.y(*value));
   }
 }
 
-void drawLegend(QPainter& p, const PanelGeometry& g, bool anyFlagged, bool observerPses) {
+void drawLegend(QPainter& p, const PanelGeometry& g, Measure y, bool anyFlagged, bool observerMarks) {
   const double x = g.plot().right() + 24;
-  double y = g.plot().top() + 10;
+  double at = g.plot().top() + 10;
   p.setFont(plotFont(12));
   const double ascent = QFontMetricsF(p.font()).ascent();
   const auto entry = [&](const QString& label) {
     p.setPen(Qt::black);
-    p.drawText(QPointF(x + 26, y + ascent / 2 - 1), label);
-    y += 28;
+    p.drawText(QPointF(x + 26, at + ascent / 2 - 1), label);
+    at += 28;
   };
-  drawDot(p, QPointF(x + 8, y), false);
+  drawDot(p, QPointF(x + 8, at), false);
   entry(QStringLiteral("設定値"));
   if (anyFlagged) {
-    drawDot(p, QPointF(x + 8, y), true);
+    drawDot(p, QPointF(x + 8, at), true);
     entry(QStringLiteral("要確認の設定値"));
     p.setPen(QColor(90, 90, 90));
-    p.drawText(QPointF(x + 26, y - 12 + ascent / 2), QStringLiteral("長さが ±%1 % の外か").arg(study::outsidePercent));
-    p.drawText(QPointF(x + 26, y + 4 + ascent / 2), QStringLiteral("%1 ms 未満の回答").arg(study::fastMs));
-    y += 28;
+    p.drawText(QPointF(x + 26, at - 12 + ascent / 2), QStringLiteral("長さが ±%1 % の外か").arg(study::outsidePercent));
+    p.drawText(QPointF(x + 26, at + 4 + ascent / 2), QStringLiteral("%1 ms 未満の回答").arg(study::fastMs));
+    at += 28;
   }
-  drawPse(p, x + 8, 12, y, std::pair(y - 10, y + 10));
-  entry(QStringLiteral("PSE と 95 % 信頼区間"));
-  if (observerPses) {
-    drawObserverPse(p, x + 2, y);
-    entry(QStringLiteral("各観察者の PSE"));
+  drawMark(p, x + 8, at);
+  entry(markName(y));
+  drawInterval(p, x + 8, 12, {at - 10, at + 10});
+  entry(QStringLiteral("95 % CI (t)"));
+  if (observerMarks) {
+    drawObserverMark(p, x + 2, at);
+    entry(QStringLiteral("各観察者の %1").arg(markName(y)));
   }
-  drawShaftLine(p, x, x + 16, y);
-  entry(QStringLiteral("主線の長さ"));
+  drawTrueLine(p, x, x + 16, at);
+  entry(trueLineName(y));
 }
 
 void drawPanel(QPainter& p, const QRectF& area, const Summary& summary, const Panel& panel, const Scale& scale,
-               const std::vector<Group>& groups, bool legend) {
-  const PanelGeometry g(area, scale, groups);
+               const std::vector<Group>& groups, Measure y, bool legend) {
+  const PanelGeometry g(area, scale, summary, groups);
   p.setPen(Qt::black);
   p.setFont(plotFont(15, true));
   p.drawText(QPointF(g.plot().left(), area.top() + 24), panel.title);
-  drawAxes(p, g, scale);
+  drawAxes(p, g, scale, y);
   drawConditionLabels(p, g, summary, groups);
-  drawConditions(p, g, summary, panel);
+  drawConditions(p, g, summary, panel, y);
   if (legend) {
     const bool anyFlagged = std::ranges::any_of(summary.rows, [](const SummaryRow& r) { return r.outside + r.fast > 0; });
-    drawLegend(p, g, anyFlagged, panel.markObserver == study::allObservers);
+    drawLegend(p, g, y, anyFlagged, panel.markObserver == study::allObservers);
   }
 }
 
@@ -308,14 +372,14 @@ QSize summaryPlotSize(const Summary& summary) {
   const double plotWidth = double(summary.conditions.size()) * slotWidth +
                            double(std::max<std::size_t>(groups.size(), 1) - 1) * groupGap;
   const double width = leftMargin + rightMargin + std::max(plotWidth, minimumPlotWidth);
-  return QSize(int(width), int(panelHeight * double(std::max<std::size_t>(panelsOf(summary).size(), 1))));
+  return QSize(int(width), int(panelHeight * double(std::max<std::size_t>(panelsOf(summary, {}).size(), 1))));
 }
 
-void drawSummaryPlot(QPainter& painter, const QRectF& area, const Summary& summary) {
+void drawSummaryPlot(QPainter& painter, const QRectF& area, const Summary& summary, const PlotOptions& options) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(area, Qt::white);
-  const auto panels = panelsOf(summary);
+  const auto panels = panelsOf(summary, options.y);
   if (summary.rows.empty() || panels.empty()) {
     painter.setFont(plotFont(15));
     painter.setPen(Qt::black);
@@ -323,12 +387,12 @@ void drawSummaryPlot(QPainter& painter, const QRectF& area, const Summary& summa
     painter.restore();
     return;
   }
-  const Scale scale = scaleOf(summary);
+  const Scale scale = scaleOf(summary, options.y);
   const auto groups = groupsOf(summary);
   const double height = area.height() / double(panels.size());
   for (std::size_t i = 0; i < panels.size(); ++i) {
     const QRectF panel(area.left(), area.top() + double(i) * height, area.width(), height);
-    drawPanel(painter, panel, summary, panels[i], scale, groups, i == 0);
+    drawPanel(painter, panel, summary, panels[i], scale, groups, options.y, i == 0);
   }
   painter.restore();
 }

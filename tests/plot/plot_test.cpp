@@ -29,9 +29,10 @@ std::vector<DataRow> threeConditions() {
 }
 
 struct Blob {
-  int left = INT_MAX, right = INT_MIN;
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
   double ySum = 0;
   int count = 0;
+  double x() const { return (left + right) / 2.0; }
   double y() const { return ySum / count; }
 };
 
@@ -51,6 +52,8 @@ std::vector<Blob> blobsOf(const QImage& image, QRgb colour) {
         stack.pop_back();
         blob.left = std::min(blob.left, p.x());
         blob.right = std::max(blob.right, p.x());
+        blob.top = std::min(blob.top, p.y());
+        blob.bottom = std::max(blob.bottom, p.y());
         blob.ySum += p.y();
         ++blob.count;
         for (int dy = -1; dy <= 1; ++dy)
@@ -77,6 +80,31 @@ double rowOf(const QImage& image, QRgb colour, int left, int right) {
       if (image.pixel(x, y) == colour) sum += y, ++count;
   return count == 0 ? -1 : sum / count;
 }
+
+// The rows where the black bar through a square ends above and below it:
+// the furthest black pixel reached from just beyond the square's edges
+// (past their row of blended colour), straight up and down, in the columns
+// near its middle.
+std::pair<int, int> barEnds(const QImage& image, const Blob& square) {
+  int top = square.top, bottom = square.bottom;
+  const int middle = int(std::lround(square.x()));
+  for (int x = middle - 3; x <= middle + 3; ++x) {
+    int y = square.top - 2;
+    while (y >= 0 && image.pixel(x, y) == 0xFF000000) --y;
+    top = std::min(top, y + 1);
+    y = square.bottom + 2;
+    while (y < image.height() && image.pixel(x, y) == 0xFF000000) ++y;
+    bottom = std::max(bottom, y - 1);
+  }
+  return {top, bottom};
+}
+
+QImage pngOf(const study::Summary& summary, study::Measure y) {
+  return QImage::fromData(plot::summaryPlotBytes(summary, plot::PlotFormat::Png, {.y = y}), "PNG")
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QString near(double a, double b) { return QString("%1 %2").arg(a).arg(b); }
 
 // The texts of an SVG, one after another (the generator writes a text in
 // runs of one script each).
@@ -129,9 +157,7 @@ class PlotTest : public QObject {
 
   void pseMarksSitWhereTheirValuesPutThem() {
     const auto rows = threeConditions();
-    const QImage png =
-        QImage::fromData(plot::summaryPlotBytes(study::summarise(rows), plot::PlotFormat::Png), "PNG")
-            .convertToFormat(QImage::Format_RGB32);
+    const QImage png = pngOf(study::summarise(rows), study::Measure::LengthPx);
     // The squares of A, B and C in order of fin angle, then the legend's.
     const auto marks = blobsOf(png, plot::pseColour);
     QCOMPARE(marks.size(), std::size_t(4));
@@ -149,6 +175,124 @@ class PlotTest : public QObject {
              qPrintable(QString("%1 %2 %3").arg(c.y()).arg(lineA).arg(lineB)));
     // Each square is 12 units across, 24 pixels at the PNG's scale.
     QVERIFY(std::abs(c.right - c.left + 1 - 24) <= 2);
+  }
+
+  // Inward at 15, 30, 45 and 60°: evenly apart, as their values are.
+  // Outward at 15, 30 and 60°: 30 a third of the way from 15 to 60, where
+  // by rank it would stand halfway.
+  void finAnglesStandAtTheirValues() {
+    study::testing::Rows rows;
+    for (const int angle : {15, 30, 45, 60}) rows.condition("in" + std::to_string(angle), 0, angle).set(190).set(210);
+    for (const int angle : {15, 30, 60}) rows.condition("out" + std::to_string(angle), 1, angle).set(190).set(210);
+    const study::Summary summary = study::summarise(rows.rows);
+    const auto marks = blobsOf(pngOf(summary, study::Measure::CePct), plot::pseColour);
+    QCOMPARE(marks.size(), std::size_t(8));  // and the legend's, last
+    const double step = marks[1].x() - marks[0].x();
+    QVERIFY(step > 50);
+    QVERIFY2(std::abs(marks[2].x() - marks[1].x() - step) <= 1, qPrintable(near(marks[2].x() - marks[1].x(), step)));
+    QVERIFY2(std::abs(marks[3].x() - marks[2].x() - step) <= 1, qPrintable(near(marks[3].x() - marks[2].x(), step)));
+    const double third = (marks[5].x() - marks[4].x()) / (marks[6].x() - marks[4].x());
+    QVERIFY2(std::abs(third - 1.0 / 3) < 0.01, qPrintable(QString::number(third)));
+    // A tick's value under each angle, and the axis named with its unit.
+    const QString texts = svgText(plot::summaryPlotBytes(summary, plot::PlotFormat::Svg));
+    QVERIFY(texts.contains(QStringLiteral("矢羽の角度 (°)")));
+    QVERIFY2(texts.contains(QStringLiteral("15304560")) && texts.contains(QStringLiteral("153060")), qPrintable(texts));
+  }
+
+  // Two conditions at one fin angle: the angle cannot place them, so they
+  // stay categories named by their labels, and no axis of angles is drawn.
+  void oneAngleTwiceStaysCategories() {
+    study::testing::Rows rows;
+    rows.condition("short", 0, 30, 100).set(100).condition("long", 0, 30, 300).set(300);
+    const QString texts =
+        svgText(plot::summaryPlotBytes(study::summarise(rows.rows), plot::PlotFormat::Svg, {.y = study::Measure::LengthPx}));
+    QVERIFY2(texts.contains(QStringLiteral("shortlong")), qPrintable(texts));
+    QVERIFY(!texts.contains(QStringLiteral("矢羽の角度")));
+  }
+
+  // The error is drawn about a line across the panel at 0; the length,
+  // about each condition's own shaft line, which ends within the condition.
+  // So only the error has a line midway between two conditions, and, as A
+  // of threeConditions has no error, A's square sits on it.
+  void zeroLineForTheErrorOnly() {
+    const auto rows = threeConditions();
+    const study::Summary summary = study::summarise(rows);
+    for (const study::Measure y : {study::Measure::LengthPx, study::Measure::CePx, study::Measure::CePct}) {
+      const QImage png = pngOf(summary, y);
+      const auto marks = blobsOf(png, plot::pseColour);
+      const int between = int(std::lround((marks[0].x() + marks[1].x()) / 2));
+      const double line = rowOf(png, plot::shaftLineColour, between, between);
+      const QString name = QString::fromUtf8(study::measureName(y).data());
+      if (y == study::Measure::LengthPx) {
+        QVERIFY2(line < 0, qPrintable(name));
+        continue;
+      }
+      QVERIFY2(std::abs(marks[0].y() - line) <= 1.5, qPrintable(name + ": " + near(marks[0].y(), line)));
+    }
+  }
+
+  // X, shaft 200: 178 and 182, errors -22 and -18 px = -11 and -9 %:
+  // CE -20 px = -10 %, se 2 px = 1 %. Y, shaft 100: 118 and 122, errors 18
+  // and 22 px = %: CE 20 px = 20 %, se 2 px = 2 %. t(0.975; 1) = 12.706205.
+  // Measured from the zero line in units of Y's value: in px X is as far
+  // below as Y above, in % half as far; the bars' ends likewise.
+  void errorsWhereTheirValuesPutThem() {
+    study::testing::Rows rows;
+    rows.condition("X", 0, 15, 200).set(178).set(182).condition("Y", 0, 30, 100).set(118).set(122);
+    const study::Summary summary = study::summarise(rows.rows);
+    const double t = 12.706205;
+    struct Case {
+      study::Measure y;
+      double yValue, x, xLow, xHigh, yLow, yHigh;  // in units of Y's value (20 px, 20 %)
+    };
+    const Case cases[] = {
+        {study::Measure::CePx, 20, -1, (-20 - 2 * t) / 20, (-20 + 2 * t) / 20, (20 - 2 * t) / 20, (20 + 2 * t) / 20},
+        {study::Measure::CePct, 20, -0.5, (-10 - t) / 20, (-10 + t) / 20, (20 - 2 * t) / 20, (20 + 2 * t) / 20},
+    };
+    for (const Case& c : cases) {
+      const QImage png = pngOf(summary, c.y);
+      const QString name = QString::fromUtf8(study::measureName(c.y).data());
+      const auto marks = blobsOf(png, plot::pseColour);
+      QVERIFY2(marks.size() == 3, qPrintable(name));
+      const int between = int(std::lround((marks[0].x() + marks[1].x()) / 2));
+      const double zero = rowOf(png, plot::shaftLineColour, between, between);
+      QVERIFY2(zero > 0, qPrintable(name));
+      const double unit = zero - marks[1].y();  // pixels up per Y's value
+      QVERIFY2(unit > 50, qPrintable(name));
+      const auto at = [&](double units) { return zero - units * unit; };
+      QVERIFY2(std::abs(marks[0].y() - at(c.x)) <= 1.5, qPrintable(name + ": " + near(marks[0].y(), at(c.x))));
+      const auto [xTop, xBottom] = barEnds(png, marks[0]);
+      const auto [yTop, yBottom] = barEnds(png, marks[1]);
+      const std::pair<double, double> ends[] = {
+          {xTop, at(c.xHigh)}, {xBottom, at(c.xLow)}, {yTop, at(c.yHigh)}, {yBottom, at(c.yLow)}};
+      for (const auto& [actual, expected] : ends)
+        QVERIFY2(std::abs(actual - expected) <= 3, qPrintable(name + ": bar end " + near(actual, expected)));
+    }
+  }
+
+  // The legend names the interval, the mark and the line of no error; the
+  // axis says what is drawn and its unit.
+  void textsSayWhatIsDrawn() {
+    const auto rows = threeConditions();
+    const study::Summary summary = study::summarise(rows);
+    struct Case {
+      study::Measure y;
+      QString axis, mark, line;
+    };
+    const Case cases[] = {
+        {study::Measure::LengthPx, QStringLiteral("比較刺激の長さ（px）"), QStringLiteral("PSE"), QStringLiteral("主線の長さ")},
+        {study::Measure::CePx, QStringLiteral("恒常誤差 CE（px）"), QStringLiteral("CE"), QStringLiteral("誤差 0")},
+        {study::Measure::CePct, QStringLiteral("恒常誤差 CE（主線の長さに対する %）"), QStringLiteral("CE"),
+         QStringLiteral("誤差 0")},
+    };
+    for (const Case& c : cases) {
+      const QString texts = svgText(plot::summaryPlotBytes(summary, plot::PlotFormat::Svg, {.y = c.y}));
+      for (const QString& part : {c.axis, c.mark, c.line, QStringLiteral("95 % CI (t)")})
+        QVERIFY2(texts.contains(part), qPrintable(part + " in " + texts));
+    }
+    // The plot's default is the error in %.
+    QCOMPARE(plot::summaryPlotBytes(summary, plot::PlotFormat::Svg),
+             plot::summaryPlotBytes(summary, plot::PlotFormat::Svg, {.y = study::Measure::CePct}));
   }
 
   void emptySummarySaysSo() {

@@ -124,6 +124,7 @@ TEST_F(SummaryCli, BadInputExitsWithTwoAndWritesNothing) {
       {{"p.csv", "--plot", "plot.jpg"}, "yabane-study: --plot: 'plot.jpg' does not end in .svg, .png or .pdf\n"},
       {{"p.csv", "--seed", "-1"}, "yabane-study: --seed: '-1' is not a whole number from 0 to "},
       {{"p.csv", "--by", "kind"}, "--by: kind not in {condition,observer}"},
+      {{"p.csv", "--y", "pct"}, "--y: pct not in {length,ce,ce_pct}"},
       {{"p.csv", "--bootstrap", "-1"}, "--bootstrap: Value -1 not in range"},
       {{}, "DATA is required"},
   };
@@ -138,6 +139,43 @@ TEST_F(SummaryCli, BadInputExitsWithTwoAndWritesNothing) {
     EXPECT_EQ(outcome.err.rfind(c.err, 0), 0u) << outcome.err;
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"p.csv", "q.csv", "bad.csv", "all.csv"}));
   }
+}
+
+// The texts of an SVG one after another: what lies between its tags, but
+// for white space (the generator writes a text in runs of one script each).
+std::string svgText(const std::string& svg) {
+  std::string text;
+  for (std::size_t at = svg.find('>'); at != std::string::npos; at = svg.find('>', at + 1)) {
+    const std::size_t end = svg.find('<', at);
+    if (end == std::string::npos) break;
+    const std::string run = svg.substr(at + 1, end - at - 1);
+    if (run.find_first_not_of(" \n\t") != std::string::npos) text += run;
+  }
+  return text;
+}
+
+// --y chooses the plot's vertical axis, the constant error in % unless
+// told; it is refused without a plot to draw.
+TEST_F(SummaryCli, YChoosesWhatThePlotDraws) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--y", "length"}, "比較刺激の長さ（px）"},
+      {{"--y", "ce"}, "恒常誤差 CE（px）"},
+      {{"--y", "ce_pct"}, "恒常誤差 CE（主線の長さに対する %）"},
+      {{}, "恒常誤差 CE（主線の長さに対する %）"},
+  };
+  for (const auto& [y, title] : cases) {
+    std::vector<std::string> args = {"p.csv", "q.csv", "--plot", "plot.svg"};
+    args.insert(args.end(), y.begin(), y.end());
+    const Outcome outcome = run(args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(svgText(read("plot.svg")).find(title), std::string::npos) << title;
+  }
+  const Outcome alone = run({"p.csv", "--y", "ce"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.out, "");
+  EXPECT_TRUE(alone.err.starts_with("--y requires --plot\n")) << alone.err;
+  const Outcome help = run({"--help"});
+  EXPECT_NE(help.out.find("--y TEXT:{length,ce,ce_pct}=ce_pct"), std::string::npos) << help.out;
 }
 
 // A NUL, which would cut the text short wherever it is handed on, and a
