@@ -32,6 +32,7 @@ void addPlanCommand(CLI::App& app, int& status) {
       }
       const study::Design design = study::loadDesign(options->design);
       if (const auto clash = fileClash({design.file, design.conditionsFile}, {})) return fail(exitBadInput, *clash);
+      study::checkSeriesSplit(design);
       if (const std::string problem = study::blockOrderProblem(design, options->observer); !problem.empty())
         return fail(exitBadInput, study::shownText(design.file, study::shownPathCharacters) + ": " + problem);
       const char* source = seedOption ? "from --seed" : design.seed ? "from the design" : "drawn afresh";

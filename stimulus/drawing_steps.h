@@ -11,12 +11,16 @@ namespace yabane {
 // An edit box's parameter: the conversion of its text at this moment.
 inline Wrap32 readInt(const Controls& form, EditBox box) { return StrToInt(form.text(box)); }
 
+// The colour every drawing starts from, which a figure leaves wherever it
+// does not reach: a window showing the images on it shows no image's edge.
+inline constexpr Colour imageBackground = clWhite;
+
 // The first step of every drawing: a white rectangle over the whole image.
 // Only the colours are set, so the outline follows the pen style and width
 // that the previous drawing of this image left: with a clear pen, column 399
 // and row 399 keep what was there.
 inline void clearImage(Canvas& c) {
-  c.setBrushColor(clWhite);
+  c.setBrushColor(imageBackground);
   c.setPenColor(clNone);
   c.Rectangle(0, 0, Canvas::Width, Canvas::Height);
   c.setPenColor(clBlack);

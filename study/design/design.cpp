@@ -221,6 +221,8 @@ std::vector<std::string> designKeys() {
 
 namespace {
 
+}  // namespace
+
 // Where the design's own reps is the count, its key; else the conditions
 // file's column.
 void checkSeriesSplit(const Design& design) {
@@ -236,6 +238,8 @@ void checkSeriesSplit(const Design& design) {
     throw InputError::atKey(design.file, "reps", message);
   }
 }
+
+namespace {
 
 // The design's list of blocks names each block of the conditions once.
 void checkBlocks(const Design& design) {
@@ -266,7 +270,6 @@ Design loadDesign(const std::string& path) {
   }
   design.conditionsText = readInput(design.conditionsFile);
   design.conditions = readConditions(design.conditionsText, design.conditionsFile);
-  checkSeriesSplit(design);
   checkBlocks(design);
   return design;
 }

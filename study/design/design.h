@@ -93,6 +93,12 @@ Design readDesignSettings(std::string_view json, const std::string& fileName);
 // for bad input and for a file that cannot be read.
 Design loadDesign(const std::string& path);
 
+// Throws InputError where a condition's trials do not split equally over
+// both series and the design does not allow it. A new plan is made only of
+// a design that passes; one made before the rule (a session resumed) is
+// not refused.
+void checkSeriesSplit(const Design& design);
+
 // Every key a JSON design may hold, in alphabetical order.
 std::vector<std::string> designKeys();
 

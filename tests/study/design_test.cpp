@@ -231,13 +231,13 @@ TEST(Design, SeriesSplitAndBlocksCheckedAgainstTheConditions) {
   };
   for (const auto& [json, message] : faults) {
     write("d.json", json);
-    expectInputError([&] { loadDesign(d); }, message);
+    expectInputError([&] { checkSeriesSplit(loadDesign(d)); }, message);
   }
-  expectInputError([&] { loadDesign(c); }, c + ": column 'reps': condition 'b' has 3 trials");
+  expectInputError([&] { checkSeriesSplit(loadDesign(c)); }, c + ": column 'reps': condition 'b' has 3 trials");
   for (const std::string json : {R"({"conditions": "odd.csv", "series_split": "allow_unequal"})",
                                  R"({"conditions": "odd.csv", "series": "ascending"})"}) {
     write("d.json", json);
-    EXPECT_EQ(loadDesign(d).conditions.size(), 2u) << json;
+    EXPECT_NO_THROW(checkSeriesSplit(loadDesign(d))) << json;
   }
   write("d.json", R"({"conditions": "blocked.csv", "blocks": ["y", "x"]})");
   EXPECT_EQ(loadDesign(d).conditions[1].block, "y");

@@ -42,6 +42,12 @@ class StudyCli : public ::testing::Test {
 TEST_F(StudyCli, PlanPrintsTheDesignsPlanAndItsCounts) {
   write("c.csv", "condition,reps,fin-angle\nin,3,20\nout,2,-20\n");
   write("d.json", R"({"conditions": "c.csv", "seed": 77})");
+  // An odd split over both series is refused unless the design allows it.
+  const Outcome refused = run({"plan", "d.json"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("c.csv: column 'reps': condition 'in' has 3 trials"), std::string::npos) << refused.err;
+  write("d.json", R"({"conditions": "c.csv", "seed": 77, "series_split": "allow_unequal"})");
   const Design design = loadDesign(dir / "d.json");
 
   const Outcome fromDesign = run({"plan", "d.json"});
@@ -58,6 +64,7 @@ TEST_F(StudyCli, PlanPrintsTheDesignsPlanAndItsCounts) {
   EXPECT_EQ(fromOption.err.rfind("seed 18446744073709551615 (from --seed)\nin: ", 0), 0u) << fromOption.err;
 
   // Without a seed each run draws one and says which, so it can be run again.
+  write("c.csv", "condition,reps,fin-angle\nin,4,20\nout,2,-20\n");
   const Outcome fresh = run({"plan", "c.csv"});
   EXPECT_EQ(fresh.status, 0) << fresh.err;
   const std::uint64_t seed = std::stoull(fresh.err.substr(5));
