@@ -1,15 +1,19 @@
 // yabane-study summary DATA.csv... [--out summary.csv] [--plot FILE]
-//   [--y length|ce|ce_pct] [--bootstrap N] [--seed S] [--by condition|observer]
+//   [--y length|ce|ce_pct] [--language ja|en] [--bootstrap N] [--seed S]
+//   [--by condition|observer]
 // The table of results on stdout, and as CSV and a plot where asked. Every
 // data file is read and checked before anything is written, so bad input
 // (exit 2) leaves no file behind; each file is written under a temporary
-// name and renamed into place.
+// name and renamed into place. The plot's texts are Japanese unless
+// --language says otherwise: the data files do not name their design's
+// language, and files of several designs may be summarised together.
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <system_error>
 
 #include "data_file.h"
+#include "design.h"
 #include "headless_gui.h"
 #include "input_error.h"
 #include "measure.h"
@@ -18,6 +22,7 @@
 #include "safe_file.h"
 #include "shown_text.h"
 #include "system_file.h"
+#include "translation.h"
 #include "study_command.h"
 #include "summary.h"
 
@@ -31,6 +36,7 @@ struct Options {
   std::size_t bootstrap = study::SummaryOptions{}.bootstrapResamples;
   std::optional<std::string> seed;
   std::string y{study::measureName(plot::PlotOptions{}.y)};
+  std::string language{study::languageName(study::Language::Japanese)};
   std::string by = "condition";
 };
 
@@ -86,6 +92,7 @@ int summarise(const Options& options) {
   }
   if (format) {
     const plot::HeadlessGui gui;
+    useLanguage(options.language);
     const plot::PlotOptions look{.y = *study::measureNamed(options.y)};
     const QByteArray bytes = plot::summaryPlotBytes(summary, *format, look);
     save(options.plot, bytes.data(), std::size_t(bytes.size()));
@@ -109,6 +116,12 @@ void addSummaryCommand(CLI::App& app, int& status) {
                    "each with its 95 % t interval")
       ->capture_default_str()
       ->check(CLI::IsMember(std::vector<std::string>(study::measureNames.begin(), study::measureNames.end())))
+      ->needs(plot);
+  const std::vector<std::string> languages = {std::string(study::languageName(study::Language::Japanese)),
+                                              std::string(study::languageName(study::Language::English))};
+  command->add_option("--language", options->language, "the plot's texts: ja (Japanese) or en (English)")
+      ->capture_default_str()
+      ->check(CLI::IsMember(languages))
       ->needs(plot);
   command->add_option("--bootstrap", options->bootstrap, "resamples of the bootstrap interval (0: none)")
       ->capture_default_str()

@@ -1,5 +1,6 @@
 #include "summary_plot.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QStringList>
@@ -16,7 +17,7 @@ using study::Summary;
 using study::SummaryRow;
 
 // Margins about the plotting area of a panel, in pixels.
-constexpr double leftMargin = 96, rightMargin = 190, topMargin = 40, bottomMargin = 64;
+constexpr double leftMargin = 96, rightMargin = 220, topMargin = 40, bottomMargin = 64;
 constexpr double slotWidth = 90, groupGap = 40, panelHeight = 420, minimumPlotWidth = 420;
 
 const QColor dotColour(60, 60, 60, 110);
@@ -32,12 +33,17 @@ QFont plotFont(int pixelSize, bool bold = false) {
   return font;
 }
 
-// The window's caption of the figure kind's item.
+// The plot's texts are English in the sources, each in a translate() call
+// of the context "plot", and shown in the language installed
+// (widgets/translation.h); their Japanese is in translations/plot_ja.ts.
+
+// The figure kind's name; in Japanese the window's caption of its item.
 QString kindName(std::int32_t kind) {
-  const auto names = study::info(Parameter::Kind).itemCaptions;
-  const auto index = static_cast<std::size_t>(kind);
-  if (kind < 0 || index >= names.size()) return QStringLiteral("種類 %1").arg(kind);
-  return QString::fromUtf8(names[index].data(), static_cast<qsizetype>(names[index].size()));
+  static const char* const names[] = {QT_TRANSLATE_NOOP("plot", "Inward only"), QT_TRANSLATE_NOOP("plot", "Outward only"),
+                                      QT_TRANSLATE_NOOP("plot", "Stacked"), QT_TRANSLATE_NOOP("plot", "Brentano")};
+  static_assert(std::size(names) == std::size(kindItems));
+  if (kind < 0 || kind >= std::ssize(names)) return QCoreApplication::translate("plot", "Kind %1").arg(kind);
+  return QCoreApplication::translate("plot", names[kind]);
 }
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -47,15 +53,16 @@ QString markName(Measure y) { return y == Measure::LengthPx ? QStringLiteral("PS
 
 QString axisTitle(Measure y) {
   switch (y) {
-    case Measure::LengthPx: return QStringLiteral("比較刺激の長さ（px）");
-    case Measure::CePx: return QStringLiteral("恒常誤差 CE（px）");
-    case Measure::CePct: return QStringLiteral("恒常誤差 CE（主線の長さに対する %）");
+    case Measure::LengthPx: return QCoreApplication::translate("plot", "Comparison length (px)");
+    case Measure::CePx: return QCoreApplication::translate("plot", "Constant error CE (px)");
+    case Measure::CePct: return QCoreApplication::translate("plot", "Constant error CE (% of the shaft length)");
   }
   return {};
 }
 
 QString trueLineName(Measure y) {
-  return y == Measure::LengthPx ? QStringLiteral("主線の長さ") : QStringLiteral("誤差 0（主線と同じ長さ）");
+  return y == Measure::LengthPx ? QCoreApplication::translate("plot", "Shaft length")
+                                : QCoreApplication::translate("plot", "No error (0)");
 }
 
 // Conditions of one figure kind, next to each other in the summary's order.
@@ -86,15 +93,20 @@ struct Panel {
   std::string markObserver;
 };
 
+QString observerTitle(const std::string& observer) {
+  return QCoreApplication::translate("plot", "Observer %1").arg(text(observer));
+}
+
 std::vector<Panel> panelsOf(const Summary& summary, Measure y) {
   const auto& observers = summary.observers;
   if (summary.options.order == study::SummaryOrder::ByObserver) {
     std::vector<Panel> panels;
-    for (const std::string& o : observers) panels.push_back({QStringLiteral("観察者 ") + text(o), {o}, o});
+    for (const std::string& o : observers) panels.push_back({observerTitle(o), {o}, o});
     return panels;
   }
-  if (observers.size() == 1) return {{QStringLiteral("観察者 ") + text(observers[0]), observers, observers[0]}};
-  return {{QStringLiteral("全観察者（%1 人）: %2 は各観察者の %2 の平均").arg(observers.size()).arg(markName(y)), observers,
+  if (observers.size() == 1) return {{observerTitle(observers[0]), observers, observers[0]}};
+  const QString title = QCoreApplication::translate("plot", "All observers (%1): %2 is the mean of each observer's %2");
+  return {{title.arg(observers.size()).arg(markName(y)), observers,
            std::string(study::allObservers)}};
 }
 
@@ -249,7 +261,7 @@ void drawConditionLabels(QPainter& p, const PanelGeometry& g, const Summary& sum
   }
   if (std::ranges::any_of(groups, &Group::byAngle)) {
     p.setFont(plotFont(12));
-    const QString caption = QStringLiteral("矢羽の角度 (°)");
+    const QString caption = QCoreApplication::translate("plot", "Fin angle (°)");
     p.drawText(QPointF(plot.left() - 8 - QFontMetricsF(p.font()).horizontalAdvance(caption),
                        tickRow + 2 + QFontMetricsF(p.font()).ascent()),
                caption);
@@ -318,33 +330,39 @@ void drawConditions(QPainter& p, const PanelGeometry& g, const Summary& summary,
   }
 }
 
-void drawLegend(QPainter& p, const PanelGeometry& g, Measure y, bool anyFlagged, bool observerMarks) {
+// The legend between the plot and `right`; a text too long for it is cut
+// with an ellipsis.
+void drawLegend(QPainter& p, const PanelGeometry& g, double right, Measure y, bool anyFlagged, bool observerMarks) {
   const double x = g.plot().right() + 24;
   double at = g.plot().top() + 10;
   p.setFont(plotFont(12));
-  const double ascent = QFontMetricsF(p.font()).ascent();
+  const QFontMetricsF metrics(p.font());
+  const auto line = [&](const QString& label, double baseline) {
+    p.drawText(QPointF(x + 26, baseline), metrics.elidedText(label, Qt::ElideRight, right - x - 30));
+  };
   const auto entry = [&](const QString& label) {
     p.setPen(Qt::black);
-    p.drawText(QPointF(x + 26, at + ascent / 2 - 1), label);
+    line(label, at + metrics.ascent() / 2 - 1);
     at += 28;
   };
   drawDot(p, QPointF(x + 8, at), false);
-  entry(QStringLiteral("設定値"));
+  entry(QCoreApplication::translate("plot", "Settings"));
   if (anyFlagged) {
     drawDot(p, QPointF(x + 8, at), true);
-    entry(QStringLiteral("要確認の設定値"));
+    entry(QCoreApplication::translate("plot", "Settings to look at"));
     p.setPen(QColor(90, 90, 90));
-    p.drawText(QPointF(x + 26, at - 12 + ascent / 2), QStringLiteral("長さが ±%1 % の外か").arg(study::outsidePercent));
-    p.drawText(QPointF(x + 26, at + 4 + ascent / 2), QStringLiteral("%1 ms 未満の回答").arg(study::fastMs));
+    line(QCoreApplication::translate("plot", "length outside ±%1 %, or").arg(study::outsidePercent),
+         at - 12 + metrics.ascent() / 2);
+    line(QCoreApplication::translate("plot", "answered in under %1 ms").arg(study::fastMs), at + 4 + metrics.ascent() / 2);
     at += 28;
   }
   drawMark(p, x + 8, at);
   entry(markName(y));
   drawInterval(p, x + 8, 12, {at - 10, at + 10});
-  entry(QStringLiteral("95 % CI (t)"));
+  entry(QCoreApplication::translate("plot", "95 % CI (t)"));
   if (observerMarks) {
     drawObserverMark(p, x + 2, at);
-    entry(QStringLiteral("各観察者の %1").arg(markName(y)));
+    entry(QCoreApplication::translate("plot", "Each observer's %1").arg(markName(y)));
   }
   drawTrueLine(p, x, x + 16, at);
   entry(trueLineName(y));
@@ -361,7 +379,7 @@ void drawPanel(QPainter& p, const QRectF& area, const Summary& summary, const Pa
   drawConditions(p, g, summary, panel, y);
   if (legend) {
     const bool anyFlagged = std::ranges::any_of(summary.rows, [](const SummaryRow& r) { return r.outside + r.fast > 0; });
-    drawLegend(p, g, y, anyFlagged, panel.markObserver == study::allObservers);
+    drawLegend(p, g, area.right(), y, anyFlagged, panel.markObserver == study::allObservers);
   }
 }
 
@@ -383,7 +401,7 @@ void drawSummaryPlot(QPainter& painter, const QRectF& area, const Summary& summa
   if (summary.rows.empty() || panels.empty()) {
     painter.setFont(plotFont(15));
     painter.setPen(Qt::black);
-    painter.drawText(area, Qt::AlignCenter, QStringLiteral("設定値がありません"));
+    painter.drawText(area, Qt::AlignCenter, QCoreApplication::translate("plot", "No settings"));
     painter.restore();
     return;
   }

@@ -29,8 +29,10 @@
 // Settings and rows without a value in the measure (the CE in % of a shaft
 // of 0) are not drawn. A legend stands to the right of the first panel and
 // names what is drawn: the settings, the PSE or CE, "95 % CI (t)", the true
-// length or zero error. Texts are Japanese, in the gothic font the main
-// window shows (IPAPGothic on Debian).
+// length or zero error. Texts are in the language the program installs
+// (widgets/translation.h: English sources, their Japanese in
+// translations/plot_ja.ts), in the gothic font the main window shows
+// (IPAPGothic on Debian).
 #pragma once
 
 #include <QPainter>

@@ -1,5 +1,6 @@
 // The summary plot as files: each format valid, and the PSE marks where
 // their values put them, read back from the PNG's pixels.
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -9,6 +10,7 @@
 #include "plot_file.h"
 #include "setting_rows.h"
 #include "summary_plot.h"
+#include "translation.h"
 
 using namespace yabane;
 using study::DataRow;
@@ -123,6 +125,9 @@ class PlotTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The plot's texts in Japanese, as yabane-study draws them unless told.
+  void initTestCase() { QVERIFY(useLanguage("ja")); }
+
   void formatsByExtension() {
     QCOMPARE(plot::plotFormatOf("a.svg"), plot::PlotFormat::Svg);
     QCOMPARE(plot::plotFormatOf("dir.v2/PLOT.PNG"), plot::PlotFormat::Png);
@@ -293,6 +298,39 @@ class PlotTest : public QObject {
     // The plot's default is the error in %.
     QCOMPARE(plot::summaryPlotBytes(summary, plot::PlotFormat::Svg),
              plot::summaryPlotBytes(summary, plot::PlotFormat::Svg, {.y = study::Measure::CePct}));
+  }
+
+  // In Japanese, each figure kind is named by the window's caption of it.
+  void kindsNamedAsInTheWindow() {
+    const auto captions = study::info(study::Parameter::Kind).itemCaptions;
+    for (std::size_t kind = 0; kind < captions.size(); ++kind) {
+      study::testing::Rows rows;
+      rows.condition("A", std::int32_t(kind)).set(200);
+      const QString caption = QString::fromUtf8(captions[kind].data(), qsizetype(captions[kind].size()));
+      const QString texts = svgText(plot::summaryPlotBytes(study::summarise(rows.rows), plot::PlotFormat::Svg));
+      QVERIFY2(texts.contains(caption), qPrintable(caption + " in " + texts));
+    }
+  }
+
+  // In English every text is English: no Japanese is left in the picture.
+  void englishTexts() {
+    QVERIFY(useLanguage("en"));
+    auto rows = threeConditions();
+    rows.front().rtMs = 100;  // a flagged setting, for the legend's note
+    const study::Summary summary = study::summarise(rows);
+    QString texts;
+    for (const study::Measure y : {study::Measure::LengthPx, study::Measure::CePx, study::Measure::CePct})
+      texts += svgText(plot::summaryPlotBytes(summary, plot::PlotFormat::Svg, {.y = y}));
+    texts += svgText(plot::summaryPlotBytes(study::summarise({}), plot::PlotFormat::Svg));
+    QVERIFY(useLanguage("ja"));
+    for (const QString& part : {QStringLiteral("Observer P"), QStringLiteral("Comparison length (px)"),
+                                QStringLiteral("Constant error CE (% of the shaft length)"),
+                                QStringLiteral("Inward only"), QStringLiteral("Fin angle (°)"),
+                                QStringLiteral("95 % CI (t)"), QStringLiteral("answered in under 300 ms"),
+                                QStringLiteral("No settings")})
+      QVERIFY2(texts.contains(part), qPrintable(part + " in " + texts));
+    static const QRegularExpression japanese(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    QVERIFY2(!texts.contains(japanese), qPrintable(texts));
   }
 
   void emptySummarySaysSo() {

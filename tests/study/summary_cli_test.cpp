@@ -125,6 +125,7 @@ TEST_F(SummaryCli, BadInputExitsWithTwoAndWritesNothing) {
       {{"p.csv", "--seed", "-1"}, "yabane-study: --seed: '-1' is not a whole number from 0 to "},
       {{"p.csv", "--by", "kind"}, "--by: kind not in {condition,observer}"},
       {{"p.csv", "--y", "pct"}, "--y: pct not in {length,ce,ce_pct}"},
+      {{"p.csv", "--language", "fr"}, "--language: fr not in {ja,en}"},
       {{"p.csv", "--bootstrap", "-1"}, "--bootstrap: Value -1 not in range"},
       {{}, "DATA is required"},
   };
@@ -155,13 +156,17 @@ std::string svgText(const std::string& svg) {
 }
 
 // --y chooses the plot's vertical axis, the constant error in % unless
-// told; it is refused without a plot to draw.
-TEST_F(SummaryCli, YChoosesWhatThePlotDraws) {
+// told, and --language its texts, Japanese unless told; each is refused
+// without a plot to draw.
+TEST_F(SummaryCli, YAndLanguageChooseWhatThePlotDraws) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--y", "length"}, "比較刺激の長さ（px）"},
       {{"--y", "ce"}, "恒常誤差 CE（px）"},
       {{"--y", "ce_pct"}, "恒常誤差 CE（主線の長さに対する %）"},
       {{}, "恒常誤差 CE（主線の長さに対する %）"},
+      {{"--language", "ja"}, "恒常誤差 CE（主線の長さに対する %）"},
+      {{"--y", "length", "--language", "en"}, "Comparison length (px)"},
+      {{"--language", "en"}, "Constant error CE (% of the shaft length)"},
   };
   for (const auto& [y, title] : cases) {
     std::vector<std::string> args = {"p.csv", "q.csv", "--plot", "plot.svg"};
@@ -170,12 +175,15 @@ TEST_F(SummaryCli, YChoosesWhatThePlotDraws) {
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(svgText(read("plot.svg")).find(title), std::string::npos) << title;
   }
-  const Outcome alone = run({"p.csv", "--y", "ce"});
-  EXPECT_EQ(alone.status, 2);
-  EXPECT_EQ(alone.out, "");
-  EXPECT_TRUE(alone.err.starts_with("--y requires --plot\n")) << alone.err;
+  for (const auto& [option, value] : {std::pair<std::string, std::string>{"--y", "ce"}, {"--language", "en"}}) {
+    const Outcome alone = run({"p.csv", option, value});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.out, "");
+    EXPECT_TRUE(alone.err.starts_with(option + " requires --plot\n")) << alone.err;
+  }
   const Outcome help = run({"--help"});
   EXPECT_NE(help.out.find("--y TEXT:{length,ce,ce_pct}=ce_pct"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--language TEXT:{ja,en}=ja"), std::string::npos) << help.out;
 }
 
 // A NUL, which would cut the text short wherever it is handed on, and a

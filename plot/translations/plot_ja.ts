@@ -1,0 +1,87 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>plot</name>
+    <message>
+        <source>Inward only</source>
+        <translation>内向図形のみ</translation>
+    </message>
+    <message>
+        <source>Outward only</source>
+        <translation>外向図形のみ</translation>
+    </message>
+    <message>
+        <source>Stacked</source>
+        <translation>2つ上下に</translation>
+    </message>
+    <message>
+        <source>Brentano</source>
+        <translation>ブレンターノ型</translation>
+    </message>
+    <message>
+        <source>Kind %1</source>
+        <translation>種類 %1</translation>
+    </message>
+    <message>
+        <source>Comparison length (px)</source>
+        <translation>比較刺激の長さ（px）</translation>
+    </message>
+    <message>
+        <source>Constant error CE (px)</source>
+        <translation>恒常誤差 CE（px）</translation>
+    </message>
+    <message>
+        <source>Constant error CE (% of the shaft length)</source>
+        <translation>恒常誤差 CE（主線の長さに対する %）</translation>
+    </message>
+    <message>
+        <source>Shaft length</source>
+        <translation>主線の長さ</translation>
+    </message>
+    <message>
+        <source>No error (0)</source>
+        <translation>誤差 0（主線と同じ長さ）</translation>
+    </message>
+    <message>
+        <source>Observer %1</source>
+        <translation>観察者 %1</translation>
+    </message>
+    <message>
+        <source>All observers (%1): %2 is the mean of each observer&apos;s %2</source>
+        <translation>全観察者（%1 人）: %2 は各観察者の %2 の平均</translation>
+    </message>
+    <message>
+        <source>Fin angle (°)</source>
+        <translation>矢羽の角度 (°)</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定値</translation>
+    </message>
+    <message>
+        <source>Settings to look at</source>
+        <translation>要確認の設定値</translation>
+    </message>
+    <message>
+        <source>length outside ±%1 %, or</source>
+        <translation>長さが ±%1 % の外か</translation>
+    </message>
+    <message>
+        <source>answered in under %1 ms</source>
+        <translation>%1 ms 未満の回答</translation>
+    </message>
+    <message>
+        <source>95 % CI (t)</source>
+        <translation>95 % CI (t)</translation>
+    </message>
+    <message>
+        <source>Each observer&apos;s %1</source>
+        <translation>各観察者の %1</translation>
+    </message>
+    <message>
+        <source>No settings</source>
+        <translation>設定値がありません</translation>
+    </message>
+</context>
+</TS>
