@@ -1,12 +1,13 @@
 # yabane_program(<target> [SUMMARY <text>] [SUBCOMMANDS <name>...]
-#                [MANUAL <page.1.in>])
+#                [INCLUDE <sections.h2m>] [MANUAL <page.1.in>])
 #
 # Makes <target> one of the programs that yabane installs: links it to
 # yabane_version, installs it in bin/ and installs its manual page in
 # section 1, compressed; the global property YABANE_PROGRAMS lists them all.
 # The page is made at build time by help2man from the built program's
 # --help and --version, with SUMMARY as its one-line name and a section for
-# each of SUBCOMMANDS with `<target> <name> --help`. A program without those
+# each of SUBCOMMANDS with `<target> <name> --help`, and the hand-written
+# sections of INCLUDE (help2man's include format). A program without those
 # options (the window) gives a hand-written page instead as MANUAL,
 # configured with @PROJECT_VERSION@ and @YABANE_SOURCE_DATE@.
 include(GNUInstallDirs)
@@ -15,7 +16,7 @@ find_program(GZIP gzip REQUIRED)
 set(YABANE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(yabane_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUMMARY;MANUAL" "SUBCOMMANDS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUMMARY;MANUAL;INCLUDE" "SUBCOMMANDS")
   set_property(GLOBAL APPEND PROPERTY YABANE_PROGRAMS ${target})
   target_link_libraries(${target} PRIVATE yabane_version)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -37,14 +38,18 @@ function(yabane_program target)
           -DOUTPUT=${sections} -P ${YABANE_CMAKE_DIR}/subcommand_help.cmake)
       set(include_sections --include=${sections})
     endif()
+    set(own_sections "")
+    if(arg_INCLUDE)
+      set(own_sections --include=${CMAKE_CURRENT_SOURCE_DIR}/${arg_INCLUDE})
+    endif()
     add_custom_command(
       OUTPUT ${page}
       COMMAND ${write_sections}
       COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8
               SOURCE_DATE_EPOCH=${YABANE_SOURCE_DATE_EPOCH}
-              ${HELP2MAN} --no-info --section=1 --name=${arg_SUMMARY} ${include_sections}
+              ${HELP2MAN} --no-info --section=1 --name=${arg_SUMMARY} ${include_sections} ${own_sections}
               --output=${page} $<TARGET_FILE:${target}>
-      DEPENDS ${target} ${YABANE_CMAKE_DIR}/subcommand_help.cmake
+      DEPENDS ${target} ${YABANE_CMAKE_DIR}/subcommand_help.cmake ${arg_INCLUDE}
       COMMENT "Writing the manual page of ${target}"
       VERBATIM)
   endif()

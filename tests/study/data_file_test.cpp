@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <fstream>
+#include <vector>
 
 #include "csv.h"
 #include "input_error.h"
@@ -40,16 +42,30 @@ DataRow sampleRow() {
   return row;
 }
 
-// The columns of a data file of version 1, in order, as a lab reads them:
+// The columns of a data file of version 2, in order, as a lab reads them:
 // written out here, apart from the code that makes the header.
-constexpr std::array<std::string_view, 35> dataColumns = {
-    "observer", "session", "seed", "trial", "condition", "rep", "series", "kind", "colour",
+constexpr std::array<std::string_view, 46> dataColumns = {
+    "observer", "session", "seed", "trial", "condition", "rep", "series", "practice", "block", "test_side",
+    "test_shift_x", "test_shift_y", "comparison_shift_x", "comparison_shift_y", "kind", "colour",
     "shaft_length", "shaft_width", "frame_thickness", "frame_grey", "interior_grey",
     "fin_thickness", "fin_grey", "fin_length", "fin_angle", "stack_gap", "start_length",
     "start_height", "final_length", "final_height", "error_px", "error_pct", "px_per_mm",
     "final_length_mm", "viewing_distance_mm", "error_deg", "n_steps", "rt_ms", "test_sha256",
-    "comparison_sha256", "device_pixel_ratio", "time_utc",
+    "comparison_sha256", "device_pixel_ratio", "time_utc", "test_x", "test_y", "comparison_x", "comparison_y",
 };
+
+// The columns yabane-session's manual page describes, in its order: the
+// ".B" lines of its DATA FILE section.
+std::vector<std::string> columnsInTheManual() {
+  std::ifstream page(YABANE_SESSION_MANUAL);
+  std::vector<std::string> names;
+  bool inside = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with("[")) inside = line == "[DATA FILE]";
+    if (inside && line.starts_with(".B ")) names.push_back(line.substr(3));
+  }
+  return names;
+}
 
 void expectSameRow(const DataRow& a, const DataRow& b) {
   EXPECT_EQ(formatDataRow(a), formatDataRow(b));
@@ -59,10 +75,11 @@ void expectSameRow(const DataRow& a, const DataRow& b) {
   EXPECT_EQ(a.errorDeg, b.errorDeg);
 }
 
-TEST(DataFile, HeaderIsTheColumnsInOrder) {
+TEST(DataFile, HeaderIsTheColumnsInOrderAsTheManualListsThem) {
   std::string expected;
   for (const auto column : dataColumns) expected += (expected.empty() ? "" : ",") + std::string(column);
   EXPECT_EQ(dataHeader(), expected + "\n");
+  EXPECT_EQ(columnsInTheManual(), std::vector<std::string>(dataColumns.begin(), dataColumns.end()));
 }
 
 TEST(DataFile, RowsReadBackExactlyWithAndWithoutCalibration) {
@@ -142,7 +159,7 @@ TEST(DataFile, UnreadableInputNamesFileLineAndColumn) {
        "obs.csv:2: column 'test_sha256': '" + std::string(64, 'A') + "' is not a SHA-256"},
       {dataHeader() + replaced(",1.25,", ",nan,"), "obs.csv:2: column 'device_pixel_ratio': 'nan' is not a number"},
       {dataHeader() + replaced(",5012,", ",99999999999999999999,"), "obs.csv:2: column 'rt_ms'"},
-      {dataHeader() + "obs1,s\n", "obs.csv:2: 2 fields where the header has 35"},
+      {dataHeader() + "obs1,s\n", "obs.csv:2: 2 fields where the header has 46"},
       {dataHeader() + "\"open\n", "obs.csv:2: a quoted field that is never closed"},
       {dataHeader() + replaced("obs1,", ","), "obs.csv:2: column 'observer': empty"},
       // Numbers that are not finite, or from which a size in mm would not be.
