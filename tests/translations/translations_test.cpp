@@ -140,10 +140,12 @@ struct Module {
 
 void PrintTo(const Module& m, std::ostream* out) { *out << m.ts; }
 
-// The modules as the build lists them: name|folder|.ts, separated by ";".
+// The modules as the build lists them, one a line: name|folder|.ts.
 std::vector<Module> modules() {
   std::vector<Module> all;
-  for (const QString& entry : QStringLiteral(MODULES).split(';', Qt::SkipEmptyParts)) {
+  QFile list(QStringLiteral(MODULES));
+  if (!list.open(QIODevice::ReadOnly)) return all;
+  for (const QString& entry : QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts)) {
     const QStringList parts = entry.split('|');
     if (parts.size() == 3) all.push_back({parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString()});
   }
@@ -159,7 +161,7 @@ TEST_P(Translations, EveryTextTranslated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, Translations, testing::ValuesIn(modules()),
-                         [](const auto& info) { return info.param.name + "_" + std::to_string(info.index); });
+                         [](const auto& info) { return info.param.name; });
 
 #ifdef WITH_SESSION
 // A module whose registration was lost would go unchecked.
