@@ -35,9 +35,10 @@ struct Options {
   std::string plot;
   std::size_t bootstrap = study::SummaryOptions{}.bootstrapResamples;
   std::optional<std::string> seed;
+  std::string by = "condition";
+  bool practice = false;
   std::string y{study::measureName(plot::PlotOptions{}.y)};
   std::string language{study::languageName(study::Language::Japanese)};
-  std::string by = "condition";
 };
 
 std::vector<study::DataRow> readAll(const std::vector<std::string>& files) {
@@ -60,6 +61,7 @@ int summarise(const Options& options) {
     if (!seed) return fail(exitBadInput, badSeed(*options.seed));
     settings.seed = *seed;
   }
+  settings.practice = options.practice;
   settings.order = options.by == "observer" ? study::SummaryOrder::ByObserver : study::SummaryOrder::ByCondition;
   const auto format = plot::plotFormatOf(options.plot);
   if (!options.plot.empty() && !format)
@@ -131,6 +133,7 @@ void addSummaryCommand(CLI::App& app, int& status) {
   command->add_option("--by", options->by, "rows and panels by condition or by observer")
       ->capture_default_str()
       ->check(CLI::IsMember({"condition", "observer"}));
+  command->add_flag("--practice", options->practice, "count practice trials too (left out by default)");
   command->callback([options, &status] { status = runCommand([&] { return summarise(*options); }); });
 }
 

@@ -49,6 +49,14 @@ std::string written(const Design& d) {
   if (d.pxPerMm) j["px_per_mm"] = *d.pxPerMm;
   if (d.viewingDistanceMm) j["viewing_distance_mm"] = *d.viewingDistanceMm;
   if (d.instructions) j["instructions"] = *d.instructions;
+  j["language"] = languageName(d.language);
+  j["show_results"] = d.showResults;
+  j["test_side"] = testSideName(d.testSide);
+  j["jitter_px"] = d.jitterPx;
+  j["series_split"] = seriesSplitName(d.seriesSplit);
+  j["practice"] = d.practice;
+  if (!d.blocks.empty()) j["blocks"] = d.blocks;
+  j["block_order"] = blockOrderName(d.blockOrder);
   return j.dump();
 }
 
@@ -57,7 +65,10 @@ bool sameSettings(const Design& a, const Design& b) {
          a.startOffsetMin == b.startOffsetMin && a.startOffsetMax == b.startOffsetMax &&
          a.adjustHeight == b.adjustHeight && a.order == b.order && a.fineStepPx == b.fineStepPx &&
          a.coarseStepPx == b.coarseStepPx && a.minViewMs == b.minViewMs && a.breakEvery == b.breakEvery &&
-         a.pxPerMm == b.pxPerMm && a.viewingDistanceMm == b.viewingDistanceMm && a.instructions == b.instructions;
+         a.pxPerMm == b.pxPerMm && a.viewingDistanceMm == b.viewingDistanceMm && a.instructions == b.instructions &&
+         a.language == b.language && a.showResults == b.showResults && a.testSide == b.testSide &&
+         a.jitterPx == b.jitterPx && a.seriesSplit == b.seriesSplit && a.practice == b.practice &&
+         a.blocks == b.blocks && a.blockOrder == b.blockOrder;
 }
 
 bool within(const std::optional<double>& v, NumberRange range) { return !v || range.holds(*v); }
@@ -69,7 +80,8 @@ void checkAccepted(const Design& d, const std::string& text) {
   if (d.conditionsFile.find('\0') != std::string::npos) fail("accepted a conditions path that the system cuts short:", text);
   const bool inRange = d.reps >= 1 && d.reps <= maxReps && d.startOffsetMin >= 0 &&
                        d.startOffsetMin <= d.startOffsetMax && d.fineStepPx >= 1 && d.coarseStepPx >= 1 &&
-                       d.minViewMs >= 0 && d.breakEvery >= 0 && within(d.pxPerMm, pxPerMmRange) &&
+                       d.minViewMs >= 0 && d.breakEvery >= 0 && d.jitterPx >= 0 && d.jitterPx <= maxJitterPx &&
+                       d.practice >= 0 && d.practice <= maxReps && within(d.pxPerMm, pxPerMmRange) &&
                        within(d.viewingDistanceMm, viewingDistanceMmRange);
   if (!inRange) fail("accepted a setting out of its range:", text);
   // At the root, the path resolves to itself.
