@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <functional>
 
-#include "session_files.h"
+#include "session_run.h"
 
 namespace yabane::session {
 
 struct Clock {
   std::function<std::int64_t()> steadyMs;
   std::function<study::UtcTime()> utcNow;
+
+  // Both clocks now.
+  study::Moment now() const { return {steadyMs(), utcNow()}; }
 
   static Clock system();
 };

@@ -1,6 +1,7 @@
 // The files yabane writes, each in a named format with a version, so that a
-// file kept for decades says how it is to be read. Every file written so far
-// is version 1.
+// file kept for decades says how it is to be read. Every file is written in
+// version 1 but the steps file, in version 2 (an attempt number, pauses,
+// breaks, stops and kills as rows, and the wall clock of each row).
 //
 // A format's version goes up with any change that a reader of its files
 // would notice: a column or key added, removed, renamed or moved, a value
@@ -26,7 +27,7 @@ struct FileFormat {
 
 inline constexpr FileFormat dataFileFormat{"yabane-data-file", "data file", 1};
 inline constexpr FileFormat planFormat{"yabane-plan", "plan", 1};
-inline constexpr FileFormat stepsFormat{"yabane-steps", "steps file", 1};
+inline constexpr FileFormat stepsFormat{"yabane-steps", "steps file", 2};
 inline constexpr FileFormat manifestFormat{"yabane-manifest", "manifest", 1};
 inline constexpr FileFormat sessionRecordFormat{"yabane-session-record", "session record", 1};
 inline constexpr FileFormat summaryFormat{"yabane-summary", "summary", 1};

@@ -1,5 +1,6 @@
 #include "session_run.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "csv.h"
@@ -7,14 +8,36 @@
 #include "safe_file.h"
 
 namespace yabane::study {
+namespace {
+
+// The run's number: 1 for the start, one more for each resumption.
+std::int64_t attemptOf(const SessionRecord& record) {
+  return std::max<std::int64_t>(1, std::ranges::count_if(record.events, [](const SessionEvent& e) {
+                                     return e.event == "started" || e.event == "resumed";
+                                   }));
+}
+
+std::string_view keyOf(Mark mark) {
+  switch (mark) {
+    case Mark::Pause: return stepKeys::pause;
+    case Mark::Instructions: return stepKeys::instructions;
+    case Mark::Resume: return stepKeys::resume;
+    case Mark::Break: return stepKeys::breakScreen;
+    case Mark::Stop: return stepKeys::stop;
+  }
+  return {};
+}
+
+}  // namespace
 
 AdjustSettings adjustSettingsOf(const Design& design) {
-  return {design.fineStepPx, design.coarseStepPx, design.adjustHeight, design.minViewMs, design.breakEvery};
+  return {design.fineStepPx, design.coarseStepPx, design.adjustHeight, design.minViewMs, design.breakEvery,
+          design.jitterPx};
 }
 
 SessionRun::SessionRun(AdjustSettings settings, SessionRecord record, std::string recordPath,
                        std::vector<Trial> plan, std::vector<DataRow> rows, AppendFile data, AppendFile steps,
-                       FileLock lock)
+                       FileLock lock, int stepsVersion)
     : settings_(settings),
       record_(std::move(record)),
       recordPath_(std::move(recordPath)),
@@ -23,20 +46,22 @@ SessionRun::SessionRun(AdjustSettings settings, SessionRecord record, std::strin
       data_(std::move(data)),
       steps_(std::move(steps)),
       lock_(std::move(lock)),
+      stepsVersion_(stepsVersion),
+      attempt_(attemptOf(record_)),
       adjustment_(finished() ? Adjustment(0, 0) : Adjustment(trial().startLength, trial().startHeight)) {}
 
-void SessionRun::show(std::int64_t nowMs) {
+void SessionRun::show(const Moment& now) {
   if (shownAt_) return;
-  shownAt_ = nowMs;
+  shownAt_ = now.steadyMs;
   if (!started_) {
     started_ = true;
-    writeStep("start", nowMs);
+    writeStep(stepKeys::start, now);
   }
 }
 
-void SessionRun::hide(std::int64_t nowMs) {
+void SessionRun::hide(const Moment& now) {
   if (!shownAt_) return;
-  shownBefore_ += nowMs - *shownAt_;
+  shownBefore_ += now.steadyMs - *shownAt_;
   shownAt_.reset();
 }
 
@@ -44,7 +69,7 @@ std::int64_t SessionRun::trialMs(std::int64_t nowMs) const {
   return shownBefore_ + (shownAt_ ? nowMs - *shownAt_ : 0);
 }
 
-bool SessionRun::adjust(Direction direction, bool coarse, std::string_view key, std::int64_t nowMs) {
+bool SessionRun::adjust(Direction direction, bool coarse, std::string_view key, const Moment& now) {
   const std::int32_t size = coarse ? settings_.coarseStepPx : settings_.fineStepPx;
   switch (direction) {
     case Direction::Longer: adjustment_.step(size, 0); break;
@@ -55,22 +80,34 @@ bool SessionRun::adjust(Direction direction, bool coarse, std::string_view key, 
       adjustment_.step(0, direction == Direction::Taller ? size : -size);
       break;
   }
-  writeStep(key, nowMs);
+  writeStep(key, now);
   return true;
 }
 
-bool SessionRun::undo(std::int64_t nowMs) {
+bool SessionRun::undo(const Moment& now) {
   if (!adjustment_.undo()) return false;
-  writeStep("undo", nowMs);
+  writeStep(stepKeys::undo, now);
   return true;
+}
+
+void SessionRun::mark(Mark mark, const Moment& now) {
+  if (stepsVersion_ < 2 || finished()) return;
+  if (mark == Mark::Resume) {
+    if (away_ == 0) return;
+    --away_;
+  } else if (mark == Mark::Pause || mark == Mark::Instructions) {
+    ++away_;
+  }
+  writeStep(keyOf(mark), now);
+  if (mark == Mark::Stop) steps_.sync();
 }
 
 bool SessionRun::canConfirm(std::int64_t nowMs) const {
   return shownAt_ && nowMs - *shownAt_ >= settings_.minViewMs;
 }
 
-DataRow SessionRun::confirm(std::int64_t nowMs, UtcTime time, const std::string& testSha256,
-                            const std::string& comparisonSha256, double devicePixelRatio) {
+DataRow SessionRun::confirm(const Moment& now, const std::string& testSha256, const std::string& comparisonSha256,
+                            double devicePixelRatio, const ImagePositions& positions) {
   DataRow row;
   static_cast<Trial&>(row) = trial();
   row.observer = record_.observer;
@@ -81,11 +118,15 @@ DataRow SessionRun::confirm(std::int64_t nowMs, UtcTime time, const std::string&
   row.pxPerMm = record_.pxPerMm;
   row.viewingDistanceMm = record_.viewingDistanceMm;
   row.nSteps = adjustment_.changes();
-  row.rtMs = trialMs(nowMs);
+  row.rtMs = trialMs(now.steadyMs);
   row.testSha256 = testSha256;
   row.comparisonSha256 = comparisonSha256;
   row.devicePixelRatio = devicePixelRatio;
-  row.timeUtc = isoUtc(time);
+  row.testX = positions.testX;
+  row.testY = positions.testY;
+  row.comparisonX = positions.comparisonX;
+  row.comparisonY = positions.comparisonY;
+  row.timeUtc = isoUtc(now.utc);
   completeDerived(row);
 
   data_.append(formatDataRow(row));
@@ -111,9 +152,11 @@ void SessionRun::note(const std::string& event, UtcTime time, const std::string&
   saveFile(recordPath_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), Links::Replace);
 }
 
-void SessionRun::writeStep(std::string_view key, std::int64_t nowMs) {
-  steps_.append(
-      formatStep({trial().trial, trialMs(nowMs), std::string(key), adjustment_.length(), adjustment_.height()}));
+// A row of the trial on screen or next.
+void SessionRun::writeStep(std::string_view key, const Moment& now) {
+  steps_.append(formatStep({attempt_, trial().trial, trialMs(now.steadyMs), std::string(key), adjustment_.length(),
+                            adjustment_.height(), isoUtc(now.utc)},
+                           stepsVersion_));
 }
 
 }  // namespace yabane::study

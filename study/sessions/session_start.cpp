@@ -310,6 +310,8 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   DataRows read = readRows(readInput(files.data), files.data);
   std::vector<DataRow>& rows = read.rows;
   checkRows(rows, plan, recorded, files.data);
+  // Its whole lines: a part of one is cut off below.
+  const StepsTable stepsRead = readStepsTable(wholeLines(readInput(files.steps)), files.steps);
 
   // What a kill during an earlier save of the record or the plan left.
   const std::string folder = folderOf(files.record);
@@ -323,11 +325,16 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   if (last != "stopped" && last != "failed") {
     const std::string note = rows.empty() ? "no trial confirmed" : "last row confirmed at " + rows.back().timeUtc;
     record.events.push_back({"interrupted", now, done, std::nullopt, note});
+    const auto killed = stepsRead.version >= 2 ? killedRow(stepsRead.rows, plan[rows.size()]) : std::nullopt;
+    if (killed) {
+      steps.append(formatStep(*killed));
+      steps.sync();
+    }
   }
   record.events.push_back({"resumed", now, done, context.screen, mended(read.lastLacksBreak, data, steps)});
   saveText(files.record, formatRecord(record));
   return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), std::move(rows),
-                    std::move(data), std::move(steps), std::move(lock));
+                    std::move(data), std::move(steps), std::move(lock), stepsRead.version);
 }
 
 }  // namespace yabane::study

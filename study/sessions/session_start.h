@@ -48,13 +48,16 @@ SessionRecord readSessionRecord(const std::string& dataPath);
 // final_length and final_height, its derived columns what completeDerived
 // gives. Any fault is an InputError naming the file (and the line and the
 // column, with the file's value and the one worked out again), and so is a
-// session that another process runs (its data file is locked). Then opens the
+// session that another process runs (its data file is locked), and so is a
+// steps file that does not read (steps_file.h). Then opens the
 // data and steps files to append (append_file.h): a last line of the data
 // file that is a whole row but for its line break (every column there, its
 // time whole, and the checks passed) gets its line break; any other
 // incomplete last line is kept aside in "<file>.partial" and cut off. Last,
 // notes in the record that the session was interrupted (unless it was
-// stopped) and is resumed, with what was mended and where cut bytes went.
+// stopped), after the steps file's "killed" row (version 2: killedRow), and
+// that it is resumed, with what was mended and where cut bytes went. The
+// steps file goes on in the version of its header.
 // Throws std::system_error when a file cannot be opened or written, and what
 // saveFile throws.
 SessionRun resumeSession(const std::string& dataPath, const Design& design, const SessionContext& context);

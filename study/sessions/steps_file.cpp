@@ -1,7 +1,14 @@
 #include "steps_file.h"
 
+#include "session_files.h"
+
 namespace yabane::study {
 namespace {
+
+std::string readTime(const std::string& text) {
+  if (!isIsoUtc(text)) throw BadValue{quotedText(text) + " is not a UTC time such as 2026-12-17T10:15:03.250Z"};
+  return text;
+}
 
 std::vector<Column<StepRow>> stepsColumnsV1() {
   return {
@@ -13,22 +20,54 @@ std::vector<Column<StepRow>> stepsColumnsV1() {
   };
 }
 
-// The columns written today: those of the latest version.
-const std::vector<Column<StepRow>>& columns() { return stepsVersions().back().columns; }
+// Version 2: the attempt first, the wall clock last.
+std::vector<Column<StepRow>> stepsColumnsV2() {
+  std::vector<Column<StepRow>> columns = stepsColumnsV1();
+  columns.insert(columns.begin(), wholeColumn("attempt", &StepRow::attempt));
+  columns.push_back(textColumn("time_utc", &StepRow::timeUtc, readTime));
+  return columns;
+}
+
+const std::vector<Column<StepRow>>& columnsOf(int version) {
+  for (const auto& v : stepsVersions())
+    if (v.version == version) return v.columns;
+  throw std::invalid_argument("no steps file version " + std::to_string(version));
+}
 
 }  // namespace
 
 const std::vector<TableVersion<StepRow>>& stepsVersions() {
-  static const std::vector<TableVersion<StepRow>> versions = {{1, stepsColumnsV1()}};
+  static const std::vector<TableVersion<StepRow>> versions = {{1, stepsColumnsV1()}, {2, stepsColumnsV2()}};
   return versions;
 }
 
-const std::string stepsHeader = csvLine(columnNames(columns()));
+std::string stepsHeaderOf(int version) { return csvLine(columnNames(columnsOf(version))); }
 
-std::string formatStep(const StepRow& step) { return formatRow(columns(), step); }
+const std::string stepsHeader = stepsHeaderOf(stepsFormat.version);
+
+std::string formatStep(const StepRow& step, int version) { return formatRow(columnsOf(version), step); }
 
 std::vector<StepRow> readSteps(std::string_view text, const std::string& fileName) {
-  return readTable(text, fileName, stepsFormat, stepsVersions());
+  return readStepsTable(text, fileName).rows;
+}
+
+StepsTable readStepsTable(std::string_view text, const std::string& fileName) {
+  const std::vector<CsvRecord> records = readRecords(text, fileName);
+  const TableVersion<StepRow>& version = headerVersion(records.front(), fileName, stepsFormat, stepsVersions());
+  return {version.version, readRows(records, version.columns, fileName)};
+}
+
+std::optional<StepRow> killedRow(const std::vector<StepRow>& rows, const Trial& next) {
+  if (rows.empty() || rows.back().key == stepKeys::stop || rows.back().key == stepKeys::killed) return std::nullopt;
+  const StepRow& last = rows.back();
+  StepRow killed{last.attempt, next.trial, 0, std::string(stepKeys::killed), next.startLength, next.startHeight,
+                 last.timeUtc};
+  if (last.trial == next.trial) {
+    killed.tMs = last.tMs;
+    killed.length = last.length;
+    killed.height = last.height;
+  }
+  return killed;
 }
 
 }  // namespace yabane::study

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,15 @@ std::string corpusText(int version, const std::string& name) {
 }
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The ms from one "2026-12-17T10:15:03.250Z" to another of the same day.
+std::int64_t msBetween(const std::string& from, const std::string& to) {
+  const auto ms = [](const std::string& t) {
+    return ((std::stoll(t.substr(11, 2)) * 60 + std::stoll(t.substr(14, 2))) * 60 + std::stoll(t.substr(17, 2))) * 1000 +
+           std::stoll(t.substr(20, 3));
+  };
+  return ms(to) - ms(from);
+}
 
 // A CSV format's files in the corpus, how today's reader reads one and
 // today's writer writes again what it read, and the versions of its header.
@@ -184,6 +195,52 @@ TEST(FileFormats, VersionOneFilesHoldTheirValues) {
   EXPECT_EQ(fast, 1u);
 }
 
+// The steps file of version 2: the same session run again, each trial's
+// rows of its last attempt leading from the plan's start size to its data
+// row's final size, the time off screen (a pause, the instructions) in
+// time_utc and not in t_ms, so that each row's rt_ms is what its confirmation
+// time gives less that time.
+TEST(FileFormats, VersionTwoStepsHoldTheirValues) {
+  const auto rows = readDataFile(corpusText(1, session + ".csv"), "data");
+  const auto record = readRecord(corpusText(1, session + "_session.json"), "record");
+  const StepsTable steps = readStepsTable(corpusText(2, session + "_steps.csv"), "steps");
+  EXPECT_EQ(steps.version, 2);
+  ASSERT_EQ(steps.rows.size(), 37u);
+  // Attempt 1 from the start to the stop, attempt 2 from the resumption.
+  const auto stop = std::ranges::find(steps.rows, std::string("stop"), &StepRow::key);
+  ASSERT_NE(stop, steps.rows.end());
+  EXPECT_EQ(stop->timeUtc, record.events[1].timeUtc);
+  EXPECT_EQ(record.events[1].event, "stopped");
+  for (auto it = steps.rows.begin(); it != steps.rows.end(); ++it) {
+    EXPECT_EQ(it->attempt, it <= stop ? 1 : 2);
+    if (it != steps.rows.begin()) {
+      EXPECT_LE(std::prev(it)->timeUtc, it->timeUtc);
+    }
+    EXPECT_GE(it->timeUtc, record.events[it <= stop ? 0 : 2].timeUtc);
+  }
+  for (const DataRow& row : rows) {
+    SCOPED_TRACE(row.trial);
+    const std::int64_t last =
+        std::ranges::max(steps.rows | std::views::filter([&](const StepRow& s) { return s.trial == row.trial; }) |
+                         std::views::transform(&StepRow::attempt));
+    std::vector<StepRow> own;
+    for (const StepRow& step : steps.rows)
+      if (step.trial == row.trial && step.attempt == last) own.push_back(step);
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.front().key, "start");
+    EXPECT_EQ(own.front().tMs, 0);
+    EXPECT_EQ(own.front().length, row.startLength);
+    EXPECT_EQ(own.front().height, row.startHeight);
+    EXPECT_EQ(own.back().length, row.finalLength);
+    EXPECT_EQ(own.back().height, row.finalHeight);
+    // Off screen: from each "pause" or "instructions" to its "resume".
+    std::int64_t away = 0;
+    for (std::size_t i = 0; i < own.size(); ++i)
+      if (own[i].key == "resume") away += msBetween(own[i - 1].timeUtc, own[i].timeUtc);
+    EXPECT_EQ(msBetween(own.front().timeUtc, row.timeUtc) - away, row.rtMs);
+  }
+}
+
 // What a later yabane might write: a column more, a column renamed, a
 // record of version 2. Each is refused with the format, the versions this
 // build reads and where the header differs.
@@ -222,10 +279,14 @@ TEST(FileFormats, LaterAndUnknownVersionsAreRefusedNamingTheFormat) {
                  "it has 19 fields where version 1 has 18; a plan written by a later yabane needs that yabane to "
                  "read it. The header of version 1: " +
            firstLine(corpusText(1, session + "_plan.csv"))},
-      {"steps", fromCorpus(session + "_steps.csv", readSteps),
+      {"steps", [&] { readSteps(withExtraColumn(corpusText(2, session + "_steps.csv")), "s.csv"); },
+       "s.csv:1: the header is not that of a steps file version this build reads (yabane-steps versions 1 to 2): "
+       "it has 8 fields where version 2 has 7; a steps file written by a later yabane needs that yabane to read "
+       "it. The header of version 2: attempt,trial,t_ms,key,length,height,time_utc"},
+      {"steps of version 1 with a column more", fromCorpus(session + "_steps.csv", readSteps),
        session + "_steps.csv:1: the header is not that of a steps file version this build reads (yabane-steps "
-                 "version 1): it has 6 fields where version 1 has 5; a steps file written by a later yabane needs "
-                 "that yabane to read it. The header of version 1: trial,t_ms,key,length,height"},
+                 "versions 1 to 2): it has 6 fields where version 1 has 5; a steps file written by a later yabane "
+                 "needs that yabane to read it. The header of version 1: trial,t_ms,key,length,height"},
       // The closest of version 1's three headers is the one with both optional columns.
       {"manifest", fromCorpus("manifest_mm.csv", readManifest),
        "manifest_mm.csv:1: the header is not that of a manifest version this build reads (yabane-manifest version "

@@ -42,6 +42,9 @@ void writeText(const std::string& path, const std::string& text) {
   testing_io::writeFile(path, {text.begin(), text.end()});
 }
 
+// A moment `ms` after the start, on both clocks.
+Moment at(std::int64_t ms) { return {ms, startTime + std::chrono::milliseconds(ms)}; }
+
 // The hash of the comparison image as the window shows it at that size.
 std::string comparisonHash(const Parameters& parameters, std::int32_t length, std::int32_t height) {
   Image image = drawComparisonImage(parameters, length, height);
@@ -67,14 +70,14 @@ class SessionStart : public ::testing::Test {
   SessionRun start() const { return startSession(design(), 7, dir.path().string(), "obs", context); }
   std::string dataPath() const { return dir / "obs_20261217T101500Z.csv"; }
 
-  // Shows the current trial at `at` ms, takes two steps and confirms, with
+  // Shows the current trial at `from` ms, takes two steps and confirms, with
   // the hashes of the images on screen.
-  static DataRow runTrial(SessionRun& run, std::int64_t at) {
-    run.show(at);
-    run.adjust(Direction::Longer, false, "Right", at + 100);
-    run.adjust(Direction::Lower, true, "Shift+Down", at + 200);
+  static DataRow runTrial(SessionRun& run, std::int64_t from) {
+    run.show(at(from));
+    run.adjust(Direction::Longer, false, "Right", at(from + 100));
+    run.adjust(Direction::Lower, true, "Shift+Down", at(from + 200));
     const Parameters& shown = run.trial().parameters;
-    return run.confirm(at + 400, startTime + std::chrono::milliseconds(at + 400), sha256Hex(testImageFile(shown)),
+    return run.confirm(at(from + 400), sha256Hex(testImageFile(shown)),
                        comparisonHash(shown, run.adjustment().length(), run.adjustment().height()), 1);
   }
 
@@ -159,20 +162,31 @@ TEST_F(SessionStart, AFailedStartLeavesNothing) {
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"c.csv", "d.json"}));
 }
 
+// Each row of the steps file: the attempt, the trial, its time on screen,
+// what happened, the size after it and the wall clock.
+std::vector<std::string> stepFields(std::int64_t trial, std::int64_t tMs, const std::string& key,
+                                    std::int32_t length, std::int32_t height, std::int64_t ms, int attempt = 1) {
+  return {std::to_string(attempt), std::to_string(trial), std::to_string(tMs), key, std::to_string(length),
+          std::to_string(height), isoUtc(at(ms).utc)};
+}
+
 TEST_F(SessionStart, EachConfirmationIsARowOnDisk) {
   SessionRun run = start();
-  run.show(1000);
+  EXPECT_EQ(run.attempt(), 1);
+  run.show(at(1000));
   EXPECT_FALSE(run.canConfirm(1299));
   EXPECT_TRUE(run.canConfirm(1300));
-  EXPECT_TRUE(run.adjust(Direction::Longer, false, "Right", 1100));
-  EXPECT_TRUE(run.adjust(Direction::Longer, true, "Shift+Right", 1200));
-  EXPECT_TRUE(run.adjust(Direction::Taller, false, "Up", 1250));
-  EXPECT_TRUE(run.undo(1260));
-  run.hide(1300);  // a pause of 5 s: not the trial's time, and it must be seen again for 300 ms
-  run.show(6300);
+  EXPECT_TRUE(run.adjust(Direction::Longer, false, "Right", at(1100)));
+  EXPECT_TRUE(run.adjust(Direction::Longer, true, "Shift+Right", at(1200)));
+  EXPECT_TRUE(run.adjust(Direction::Taller, false, "Up", at(1250)));
+  EXPECT_TRUE(run.undo(at(1260)));
+  // A pause of 5 s: not the trial's time, and it must be seen again for 300 ms.
+  run.mark(Mark::Pause, at(1300));
+  run.hide(at(1300));
+  run.mark(Mark::Resume, at(6300));
+  run.show(at(6300));
   EXPECT_FALSE(run.canConfirm(6599));
-  const DataRow row = run.confirm(6600, startTime + std::chrono::milliseconds(6600), std::string(64, 'a'),
-                                  std::string(64, 'b'), 2);
+  const DataRow row = run.confirm(at(6600), std::string(64, 'a'), std::string(64, 'b'), 2);
 
   // Trial 1 is "short" (100 px) ascending or descending, 20 to 40 px away.
   const Trial first = makePlan(design(), 7)[0];
@@ -186,26 +200,42 @@ TEST_F(SessionStart, EachConfirmationIsARowOnDisk) {
   EXPECT_EQ(row.timeUtc, "2026-12-17T10:15:06.600Z");
   EXPECT_EQ(textOf(dataPath()), dataHeader() + formatDataRow(row));
   const auto steps = readCsv(textOf(dir / "obs_20261217T101500Z_steps.csv"));
-  const std::string l = std::to_string(first.startLength), h = std::to_string(first.startHeight);
+  const std::int32_t l = first.startLength, h = first.startHeight;
   const std::vector<std::vector<std::string>> expected = {
-      {"trial", "t_ms", "key", "length", "height"},
-      {"1", "0", "start", l, h},
-      {"1", "100", "Right", std::to_string(first.startLength + 2), h},
-      {"1", "200", "Shift+Right", std::to_string(first.startLength + 22), h},
-      {"1", "250", "Up", std::to_string(first.startLength + 22), std::to_string(first.startHeight + 2)},
-      {"1", "260", "undo", std::to_string(first.startLength + 22), h},
+      {"attempt", "trial", "t_ms", "key", "length", "height", "time_utc"},
+      {"1", "1", "0", "start", std::to_string(l), std::to_string(h), "2026-12-17T10:15:01.000Z"},
+      stepFields(1, 100, "Right", l + 2, h, 1100),
+      stepFields(1, 200, "Shift+Right", l + 22, h, 1200),
+      stepFields(1, 250, "Up", l + 22, h + 2, 1250),
+      stepFields(1, 260, "undo", l + 22, h, 1260),
+      stepFields(1, 300, "pause", l + 22, h, 1300),
+      stepFields(1, 300, "resume", l + 22, h, 6300),
   };
   ASSERT_EQ(steps.size(), expected.size());
   for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].fields, expected[i]) << i;
 
-  // The next trial starts afresh; a break comes after the third.
+  // The next trial starts afresh; a break comes after the third, its rows
+  // those of the trial to come, not yet on screen.
   EXPECT_EQ(run.trial().trial, 2);
   EXPECT_EQ(run.adjustment().length(), makePlan(design(), 7)[1].startLength);
   runTrial(run, 10000);
   EXPECT_FALSE(run.breakDue());
   runTrial(run, 20000);
   EXPECT_TRUE(run.breakDue());
-  runTrial(run, 30000);
+  const std::size_t before = readCsv(textOf(sessionFile("_steps.csv"))).size();
+  run.mark(Mark::Break, at(20400));
+  run.mark(Mark::Resume, at(20500));  // none open: nothing
+  run.mark(Mark::Instructions, at(21000));
+  run.mark(Mark::Resume, at(25000));
+  const DataRow fourth = runTrial(run, 30000);
+  EXPECT_EQ(fourth.rtMs, 400);
+  const Trial last = makePlan(design(), 7)[3];
+  const auto all = readCsv(textOf(sessionFile("_steps.csv")));
+  ASSERT_EQ(all.size(), before + 6);
+  EXPECT_EQ(all[before].fields, stepFields(4, 0, "break", last.startLength, last.startHeight, 20400));
+  EXPECT_EQ(all[before + 1].fields, stepFields(4, 0, "instructions", last.startLength, last.startHeight, 21000));
+  EXPECT_EQ(all[before + 2].fields, stepFields(4, 0, "resume", last.startLength, last.startHeight, 25000));
+  EXPECT_EQ(all[before + 3].fields, stepFields(4, 0, "start", last.startLength, last.startHeight, 30000));
   EXPECT_TRUE(run.finished());
   EXPECT_FALSE(run.breakDue());
   EXPECT_EQ(readDataFile(textOf(dataPath()), "d").size(), 4u);
@@ -214,11 +244,12 @@ TEST_F(SessionStart, EachConfirmationIsARowOnDisk) {
 TEST_F(SessionStart, TheHeightStaysWhenTheDesignDoesNotAdjustIt) {
   writeText(dir / "d.json", R"({"conditions": "c.csv", "seed": 7})");
   SessionRun run = start();
-  run.show(0);
-  EXPECT_FALSE(run.adjust(Direction::Taller, false, "Up", 10));
+  run.show(at(0));
+  EXPECT_FALSE(run.adjust(Direction::Taller, false, "Up", at(10)));
   EXPECT_EQ(run.adjustment().changes(), 0);
-  EXPECT_EQ(textOf(dir / "obs_20261217T101500Z_steps.csv"), std::string(stepsHeader) + "1,0,start," +
-                                                               std::to_string(run.trial().startLength) + ",50\n");
+  EXPECT_EQ(textOf(dir / "obs_20261217T101500Z_steps.csv"),
+            std::string(stepsHeader) + "1,1,0,start," + std::to_string(run.trial().startLength) +
+                ",50,2026-12-17T10:15:00.000Z\n");
 }
 
 TEST_F(SessionStart, ResumesWithTheFirstTrialWithoutARow) {
@@ -226,8 +257,8 @@ TEST_F(SessionStart, ResumesWithTheFirstTrialWithoutARow) {
     SessionRun run = start();
     runTrial(run, 0);
     runTrial(run, 1000);
-    run.show(2000);
-    run.adjust(Direction::Shorter, false, "Left", 2100);  // trial 3 in progress when killed
+    run.show(at(2000));
+    run.adjust(Direction::Shorter, false, "Left", at(2100));  // trial 3 in progress when killed
   }
   // A failing disk could leave part of a row, and of a step.
   writeText(dataPath(), textOf(dataPath()) + "obs,obs_2026");
@@ -253,16 +284,107 @@ TEST_F(SessionStart, ResumesWithTheFirstTrialWithoutARow) {
   EXPECT_EQ(textOf(sessionFile("_steps.csv.partial")), "3,2");
   EXPECT_EQ(readRecord(textOf(dir / "obs_20261217T101500Z_session.json"), "s"), run.record());
 
-  runTrial(run, 0);
-  runTrial(run, 1000);
+  EXPECT_EQ(run.attempt(), 2);
+  runTrial(run, 1'800'000);
+  runTrial(run, 1'801'000);
   run.note("completed", context.now);
   const auto rows = readDataFile(textOf(dataPath()), "d");
   ASSERT_EQ(rows.size(), 4u);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].trial, std::int64_t(i) + 1);
-  // Trial 3's steps before the kill stay, and it starts again.
-  const std::string steps = textOf(dir / "obs_20261217T101500Z_steps.csv");
-  EXPECT_NE(steps.find("3,100,Left,"), std::string::npos);
-  EXPECT_EQ(std::count(steps.begin(), steps.end(), '\n'), 1 + 4 * 3 + 2);
+  // Trial 3's steps before the kill stay, end in a "killed" row at the time
+  // of the last of them, and it starts again in attempt 2.
+  const auto steps = readSteps(textOf(sessionFile("_steps.csv")), "steps");
+  ASSERT_EQ(steps.size(), 4u * 3 + 2 + 1);
+  const Trial third = makePlan(design(), 7)[2];
+  EXPECT_EQ(steps[6], (StepRow{1, 3, 0, "start", third.startLength, third.startHeight, "2026-12-17T10:15:02.000Z"}));
+  EXPECT_EQ(steps[7], (StepRow{1, 3, 100, "Left", third.startLength - 2, third.startHeight, "2026-12-17T10:15:02.100Z"}));
+  EXPECT_EQ(steps[8], (StepRow{1, 3, 100, "killed", third.startLength - 2, third.startHeight, "2026-12-17T10:15:02.100Z"}));
+  EXPECT_EQ(steps[9], (StepRow{2, 3, 0, "start", third.startLength, third.startHeight, "2026-12-17T10:45:00.000Z"}));
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].attempt, i < 9 ? 1 : 2) << i;
+}
+
+// Each run of a session is an attempt of its own in the steps file: a stop
+// ends one with a "stop" row, a kill with a "killed" row written when the
+// next begins, of the trial that was to come when it was killed between two
+// trials; an attempt that wrote nothing leaves no row.
+TEST_F(SessionStart, AttemptsStopsAndKillsInTheStepsFile) {
+  {
+    SessionRun run = start();
+    runTrial(run, 0);
+    run.mark(Mark::Pause, at(1000));
+    run.mark(Mark::Stop, at(3000));
+    run.note("stopped", at(3000).utc);
+  }
+  context.now = at(60'000).utc;
+  {
+    SessionRun run = resumeSession(dataPath(), design(), context);  // no "killed" row after a stop
+    EXPECT_EQ(run.attempt(), 2);
+    runTrial(run, 61'000);
+  }  // killed between trials 2 and 3
+  context.now = at(120'000).utc;
+  { EXPECT_EQ(resumeSession(dataPath(), design(), context).attempt(), 3); }  // killed on the instructions
+  context.now = at(180'000).utc;
+  SessionRun run = resumeSession(dataPath(), design(), context);
+  EXPECT_EQ(run.attempt(), 4);
+  runTrial(run, 181'000);
+
+  const auto plan = makePlan(design(), 7);
+  const auto steps = readSteps(textOf(sessionFile("_steps.csv")), "steps");
+  std::vector<std::string> seen;
+  for (const StepRow& s : steps)
+    seen.push_back(std::to_string(s.attempt) + " " + std::to_string(s.trial) + " " + s.key + " " + s.timeUtc.substr(14));
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "1 1 start 15:00.000Z", "1 1 Right 15:00.100Z", "1 1 Shift+Down 15:00.200Z",
+                      "1 2 pause 15:01.000Z", "1 2 stop 15:03.000Z",
+                      "2 2 start 16:01.000Z", "2 2 Right 16:01.100Z", "2 2 Shift+Down 16:01.200Z",
+                      "2 3 killed 16:01.200Z",
+                      "4 3 start 18:01.000Z", "4 3 Right 18:01.100Z", "4 3 Shift+Down 18:01.200Z",
+                  }));
+  // The kill between trials: trial 3 had not appeared, at its start size.
+  EXPECT_EQ(steps[8], (StepRow{2, 3, 0, "killed", plan[2].startLength, plan[2].startHeight, steps[7].timeUtc}));
+  std::vector<std::string> events;
+  for (const SessionEvent& e : run.record().events) events.push_back(e.event);
+  EXPECT_EQ(events, (std::vector<std::string>{"started", "stopped", "resumed", "interrupted", "resumed",
+                                              "interrupted", "resumed"}));
+}
+
+// A session whose steps file is of version 1 goes on writing that version's
+// rows to its end: its steps alone, with no attempt, mark or time.
+TEST_F(SessionStart, AStepsFileOfVersionOneStaysInVersionOne) {
+  {
+    SessionRun run = start();
+    runTrial(run, 0);
+    run.show(at(1000));
+  }
+  const auto written = readSteps(textOf(sessionFile("_steps.csv")), "steps");
+  std::string v1 = stepsHeaderOf(1);
+  for (const StepRow& step : written) v1 += formatStep(step, 1);
+  writeText(sessionFile("_steps.csv"), v1);
+  SessionRun run = resumeSession(dataPath(), design(), context);
+  run.mark(Mark::Pause, at(2000));
+  run.mark(Mark::Resume, at(3000));
+  runTrial(run, 4000);
+  run.mark(Mark::Stop, at(5000));
+  const std::string text = textOf(sessionFile("_steps.csv"));
+  const Trial second = makePlan(design(), 7)[1];
+  const std::string l = std::to_string(second.startLength), h = std::to_string(second.startHeight);
+  EXPECT_EQ(text, v1 + "2,0,start," + l + "," + h + "\n2,100,Right," + std::to_string(second.startLength + 2) + "," +
+                      h + "\n2,200,Shift+Down," + std::to_string(second.startLength + 2) + "," +
+                      std::to_string(second.startHeight - 20) + "\n");
+  EXPECT_EQ(readStepsTable(text, "steps").version, 1);
+}
+
+// A steps file that does not read is named before anything is written.
+TEST_F(SessionStart, ResumingRefusesAStepsFileThatDoesNotRead) {
+  {
+    SessionRun run = start();
+    runTrial(run, 0);
+  }
+  const std::string record = textOf(sessionFile("_session.json"));
+  writeText(sessionFile("_steps.csv"), stepsHeader + "1,1,0,start,100,50,yesterday\n");
+  expectInputError([&] { resumeSession(dataPath(), design(), context); },
+                   sessionFile("_steps.csv") + ":2: column 'time_utc': 'yesterday' is not a UTC time");
+  EXPECT_EQ(textOf(sessionFile("_session.json")), record);
 }
 
 TEST_F(SessionStart, AStoppedSessionResumesWithoutAnInterruption) {
