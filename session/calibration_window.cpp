@@ -1,5 +1,6 @@
 #include "calibration_window.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -24,11 +25,12 @@ int startWidth(const QScreen& screen) {
 }
 
 QString adjustingText() {
-  return QStringLiteral(
-      "ID-1 サイズのカード（キャッシュカードなど、85.60 × 53.98 mm）を画面に当て、"
-      "下の長方形がカードとちょうど同じ大きさになるまで調整してください。\n"
-      "→ / ↑：大きく　← / ↓：小さく（Shift を押しながらで 10 ピクセルずつ）　Backspace：ひとつ前に戻す\n"
-      "スペース / Enter：保存　Esc：保存せずに終了");
+  return QCoreApplication::translate(
+      "calibration",
+      "Hold a card of the ID-1 size (a bank card, for instance: 85.60 × 53.98 mm) against the screen and adjust "
+      "the rectangle below until it is exactly as large as the card.\n"
+      "→ / ↑: larger   ← / ↓: smaller (hold Shift for 10 pixels at a time)   Backspace: undo the last step\n"
+      "Space / Enter: store   Esc: leave without storing");
 }
 
 }  // namespace
@@ -85,26 +87,33 @@ void CalibrationWindow::store() {
   try {
     storePxPerMm(screen_, pxPerMm);
   } catch (const std::exception& e) {
-    reportError(e.what());
+    reportError(e.what(), QCoreApplication::translate("calibration", "The calibration was not stored: %1")
+                              .arg(QString::fromStdString(e.what())));
     exitCode_ = 1;
     close();
     return;
   }
   stored_ = pxPerMm;
-  QString result = QStringLiteral("保存しました：1 mm = %1 ピクセル（%2）").arg(pxPerMm, 0, 'f', 4).arg(calibrationKey(screen_));
+  QString result = QCoreApplication::translate("calibration", "Stored: 1 mm = %1 pixels (%2)")
+                       .arg(pxPerMm, 0, 'f', 4)
+                       .arg(calibrationKey(screen_));
   std::cout << "px_per_mm " << pxPerMm << " stored for " << calibrationKey(screen_).toStdString() << std::endl;
   if (const auto reported = reportedPxPerMm(screen_)) {
     const double apart = deviationPercent(pxPerMm, *reported);
-    result += QStringLiteral("\n画面が報告する大きさでは 1 mm = %1 ピクセルで、%2 % 違います。")
+    result += QCoreApplication::translate("calibration",
+                                          "\nBy the size the screen reports, 1 mm = %1 pixels: %2 % apart.")
                   .arg(*reported, 0, 'f', 4)
                   .arg(apart, 0, 'f', 1);
     if (apart > warnAbovePercent) {
-      result += QStringLiteral("\n警告：5 % を超える違いです。カードの当て方と画面の設定（拡大率、解像度）を確かめてください。");
+      result += QCoreApplication::translate(
+          "calibration",
+          "\nWarning: more than 5 % apart. Check how the card is held and the screen's settings (scale, "
+          "resolution).");
       note("warning: the measured " + std::to_string(pxPerMm) + " px/mm is " + std::to_string(apart) +
            " % from the screen's reported " + std::to_string(*reported));
     }
   }
-  text_->setText(result + QStringLiteral("\n\nスペースキー、Enter または Esc で閉じます。"));
+  text_->setText(result + QCoreApplication::translate("calibration", "\n\nPress Space, Enter or Esc to close."));
   repaint();
 }
 

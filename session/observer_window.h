@@ -12,8 +12,10 @@
 // instructions. Each step is drawn and painted before the next event is
 // taken, so held keys never queue steps behind the screen.
 //
-// The end shows the observer's results (study/summary.h, plot/): the table
-// and the plot of their settings.
+// The end thanks the observer and says that every trial is saved; only when
+// the design asks for it ("show_results") does it show their results too
+// (study/summary.h, plot/): the table and the plot of their settings, which
+// a naive observer must not see. The texts are in the design's language.
 //
 // Escape pauses on every screen but the end: Space goes back, a second
 // Escape stops the session. Closing the window stops it the same way. Every
@@ -37,7 +39,8 @@ class ObserverWindow : public QWidget {
  public:
   enum class Screen { Instructions, Trial, Paused, Break, End };
 
-  ObserverWindow(study::SessionRun run, QString instructions, Clock clock);
+  // showResults: the end shows the observer's results below its text.
+  ObserverWindow(study::SessionRun run, QString instructions, Clock clock, bool showResults = false);
   ~ObserverWindow() override;
 
   Screen showing() const { return screen_; }
@@ -47,7 +50,7 @@ class ObserverWindow : public QWidget {
   TImage& comparisonImage() const { return *comparison_; }
   // The text on screen, outside a trial.
   QString text() const;
-  // The observer's results, shown at the end.
+  // The observer's results, shown at the end when the design asks for them.
   const SummaryView& results() const { return *results_; }
   // 0 after a session that ended or was stopped as the observer chose, 1
   // after a file could not be written.
@@ -76,6 +79,7 @@ class ObserverWindow : public QWidget {
   study::SessionRun run_;
   QString instructions_;
   Clock clock_;
+  bool showResults_;
   Screen screen_ = Screen::Instructions;
   Screen afterInstructions_ = Screen::Trial;  // where Space goes from the instructions
   Screen afterPause_ = Screen::Trial;         // and from the pause

@@ -19,6 +19,7 @@
 #include "summary.h"
 #include "termination.h"
 #include "texts.h"
+#include "translation.h"
 #include "unicode_name.h"
 #include "yabane_version.h"
 
@@ -28,9 +29,7 @@ namespace {
 const char* const footer =
     "A new session writes, in --out, <observer>_<UTC time>.csv (a row per confirmed\n"
     "trial, on disk before the next trial appears), its _plan.csv, _session.json and\n"
-    "_steps.csv (each step, pause, F1, break and stop, with its attempt: 1, one more\n"
-    "for each --resume, a \"killed\" row for an attempt that was killed, and the UTC\n"
-    "time), then shows the instructions full screen on --screen. A name already\n"
+    "_steps.csv, then shows the instructions full screen on --screen. A name already\n"
     "taken in that second gets -2, -3, ... after the time. A session that runs cannot\n"
     "be resumed by a second yabane-session. --resume refuses rows changed since they\n"
     "were written (their images are drawn again) and session files that are symbolic\n"
@@ -41,16 +40,16 @@ const char* const footer =
     "the length finely, Backspace undoes a step, Space or Enter confirms, Escape\n"
     "pauses (Escape again stops), F1 shows the instructions.\n"
     "\n"
+    "The observer reads the session's texts in the design's \"language\" (ja, the\n"
+    "default, or en); the design's own instructions are shown as written. The\n"
+    "closing screen thanks the observer and says that every trial is saved; it\n"
+    "shows their results (a table and a plot) only with \"show_results\": true.\n"
+    "\n"
     "Exit status: 0 the session ended or was stopped, 1 a file could not be written,\n"
-    "2 bad arguments or bad input (then nothing is written). What is found wrong\n"
-    "before the session's window opens (a session that runs already, changed rows,\n"
-    "a bad file) is told on stderr alone: no window opens.";
+    "2 bad arguments or bad input (then nothing is written).";
 
-// Before any window opens, a fault goes to the terminal alone: a box would
-// stand on the observer's screen, waiting for a click, and keep the program
-// from ending with its status.
 int fail(int status, const std::string& message) {
-  note(message);
+  reportError(message);
   return status;
 }
 
@@ -135,6 +134,13 @@ std::variant<Options, int> parseArguments(int argc, const char* const* argv) {
       "go on with the session of this data file, from its first trial without a row (DESIGN: the recorded one)");
   CLI::Option* calibrate = app.add_flag(
       "--calibrate", o.calibrate, "measure the screen's pixels per mm with an ID-1 card (85.60 x 53.98 mm) and store them");
+  std::vector<std::string> languages;
+  for (const auto language : {study::Language::Japanese, study::Language::English})
+    languages.emplace_back(study::languageName(language));
+  CLI::Option* language =
+      app.add_option("--language", o.language, "with --calibrate: the language of its texts, ja (default) or en")
+          ->check(CLI::IsMember(languages));
+  language->needs(calibrate);
   calibrate->excludes(design)->excludes(observer)->excludes(out)->excludes(resume);
   resume->excludes(out);
   try {
@@ -154,8 +160,10 @@ std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options&
     study::Design design;
     auto run = openRun(options, design, *std::get<QScreen*>(screen), clock);
     if (const int* status = std::get_if<int>(&run)) return *status;
+    useLanguage(study::languageName(design.language));
     return std::make_unique<ObserverWindow>(std::move(std::get<study::SessionRun>(run)),
-                                            instructionsText(design.instructions, design.adjustHeight), clock);
+                                            instructionsText(design.instructions, design.adjustHeight), clock,
+                                            design.showResults);
   } catch (const study::InputError& e) {
     return fail(exitBadInput, e.what());
   } catch (const Exception& e) {
@@ -169,6 +177,7 @@ std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options&
 std::variant<std::unique_ptr<CalibrationWindow>, int> prepareCalibration(const Options& options) {
   const auto screen = chosenScreen(options, false);
   if (const int* status = std::get_if<int>(&screen)) return *status;
+  useLanguage(options.language);
   return std::make_unique<CalibrationWindow>(*std::get<QScreen*>(screen));
 }
 

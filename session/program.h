@@ -9,6 +9,7 @@
 
 #include "calibration_window.h"
 #include "clock.h"
+#include "design.h"
 #include "exit_status.h"
 #include "full_screen.h"
 #include "observer_window.h"
@@ -22,6 +23,8 @@ struct Options {
   int screen = 0;
   std::string resume;  // a data file; empty: a new session
   bool calibrate = false;
+  // The calibration's language ("ja", "en"); a session takes its design's.
+  std::string language = std::string(study::languageName(study::Language::Japanese));
 };
 
 // The options of the command line, or the exit status after --help,

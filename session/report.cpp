@@ -26,9 +26,11 @@ MessageBox setMessageBox(MessageBox box) { return std::exchange(current(), std::
 
 void note(const std::string& text) { std::cerr << "yabane-session: " << text << std::endl; }
 
-void reportError(const std::string& text) {
+void reportError(const std::string& text) { reportError(text, QString::fromStdString(text)); }
+
+void reportError(const std::string& text, const QString& shown) {
   note(text);
-  current()(QString::fromStdString(text));
+  current()(shown);
 }
 
 }  // namespace yabane::session

@@ -1,41 +1,48 @@
 #include "texts.h"
 
-namespace yabane::session {
+#include <QCoreApplication>
 
+namespace yabane::session {
 QString instructionsText(const std::optional<std::string>& designText, bool adjustHeight) {
   QString text;
   if (designText) {
     text = QString::fromStdString(*designText);
   } else {
-    text = QStringLiteral(
-        "左の図形の横線と同じ長さに見えるまで、右の長方形の長さを調整してください。\n\n"
-        "→ / ←：長くする / 短くする（Shift を押しながらで大きく）\n"
-        "マウスのホイール：少しずつ長く / 短くする\n");
-    if (adjustHeight) text += QStringLiteral("↑ / ↓：高くする / 低くする（Shift を押しながらで大きく）\n");
-    text += QStringLiteral(
-        "Backspace：ひとつ前に戻す\n"
-        "スペース / Enter：決定して次へ\n"
-        "Esc：一時停止\n"
-        "F1：この説明");
+    text = QCoreApplication::translate(
+        "session",
+        "Adjust the length of the rectangle on the right until it looks as long as the horizontal line of the "
+        "figure on the left.\n\n"
+        "→ / ←: longer / shorter (hold Shift for larger steps)\n"
+        "Mouse wheel: longer / shorter, a little at a time\n");
+    if (adjustHeight)
+      text += QCoreApplication::translate("session", "↑ / ↓: taller / lower (hold Shift for larger steps)\n");
+    text += QCoreApplication::translate("session",
+                                        "Backspace: undo the last step\n"
+                                        "Space / Enter: confirm and go on to the next\n"
+                                        "Esc: pause\n"
+                                        "F1: these instructions");
   }
-  return text + QStringLiteral("\n\nスペースキーで始めます。");
+  return text + QCoreApplication::translate("session", "\n\nPress Space to begin.");
 }
 
 QString pausedText() {
-  return QStringLiteral(
-      "一時停止中です。\n\n"
-      "スペースキーで続けます。\n"
-      "もう一度 Esc を押すと終了します（決定した試行はすべて保存されています）。");
+  return QCoreApplication::translate("session",
+                                     "Paused.\n\n"
+                                     "Press Space to go on.\n"
+                                     "Press Esc again to stop (every confirmed trial is saved).");
 }
 
 QString breakText(std::int64_t done, std::int64_t total) {
-  return QStringLiteral("休憩です。%1 / %2 試行が終わりました。\n\nスペースキーで続けます。").arg(done).arg(total);
+  return QCoreApplication::translate("session", "A break: %1 of %2 trials are done.\n\nPress Space to go on.")
+      .arg(done)
+      .arg(total);
 }
 
 QString closingText(std::int64_t total) {
-  return QStringLiteral(
-             "終了です。ご協力ありがとうございました。\n\n%1 試行すべてを保存しました。\n"
-             "スペースキー、Enter または Esc で閉じます。")
+  return QCoreApplication::translate("session",
+                                     "The end. Thank you for taking part.\n\n"
+                                     "Every trial is saved (%1 in all).\n"
+                                     "Press Space, Enter or Esc to close.")
       .arg(total);
 }
 

@@ -1,5 +1,6 @@
-// What the observer reads: the texts of the session's screens, in Japanese
-// like the main window's.
+// What the observer reads: the texts of the session's screens, in the
+// design's language (translation.h; session/translations/ holds the
+// Japanese, the default, as the main window's captions are).
 #pragma once
 
 #include <QString>
@@ -9,12 +10,13 @@
 
 namespace yabane::session {
 
-// The instructions: the design's text, or a text naming the keys; both
-// end with how to begin.
+// The instructions: the design's text as it is given (never translated), or
+// a text naming the keys; both end with how to begin.
 QString instructionsText(const std::optional<std::string>& designText, bool adjustHeight);
 
 QString pausedText();
 QString breakText(std::int64_t done, std::int64_t total);
+// The end: thanks, and that every trial is saved; nothing of the results.
 QString closingText(std::int64_t total);
 
 }  // namespace yabane::session

@@ -1,6 +1,7 @@
 // Calibration: the rectangle on the screen, the value stored per screen and
 // the warning when it is far from what the screen reports; a session then
 // takes the stored value unless its design gives one.
+#include <QRegularExpression>
 #include <QScreen>
 
 #include "calibration.h"
@@ -21,9 +22,16 @@ class CalibrationTest : public QObject {
 
   static QScreen& screen(int index) { return *QGuiApplication::screens()[index]; }
 
-  // Calibrates screen 0 with the keys, stores, and closes.
-  static QString calibrate(const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys, int expectedWidth) {
-    CalibrationWindow window(screen(0));
+  // Calibrates screen 0 with the keys, stores, and closes; the text shown
+  // once stored, in the language of --language.
+  static QString calibrate(const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys, int expectedWidth,
+                           const std::string& language = "ja", QString* adjusting = nullptr) {
+    yabane::session::Options options;
+    options.calibrate = true;
+    options.language = language;
+    auto prepared = yabane::session::prepareCalibration(options);
+    CalibrationWindow& window = *std::get<std::unique_ptr<CalibrationWindow>>(prepared);
+    if (adjusting) *adjusting = window.text();
     yabane::session::showFullScreen(window, screen(0));
     if (!QTest::qWaitForWindowExposed(&window)) return QStringLiteral("not shown");
     for (const auto& [key, modifiers] : keys) press(&window, key, modifiers);
@@ -83,6 +91,28 @@ class CalibrationTest : public QObject {
     press(&window, Qt::Key_Right);
     press(&window, Qt::Key_Escape);
     QCOMPARE(*yabane::session::storedPxPerMm(screen(0)), 376 / 85.60);
+  }
+
+  // --language en: the same screens in English, the warning too; Japanese
+  // is the default.
+  void textsInTheChosenLanguage() {
+    yabane::session::storePxPerMm(screen(0), 337 / 85.60);  // the rectangle starts 337 pixels wide
+    QString adjusting;
+    const QString far = calibrate({{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier},
+                                   {Qt::Key_Right, Qt::ShiftModifier}},
+                                  367, "en", &adjusting);
+    QVERIFY2(adjusting.startsWith(QStringLiteral("Hold a card of the ID-1 size")), qPrintable(adjusting));
+    QVERIFY2(adjusting.contains(QStringLiteral("Esc: leave without storing")), qPrintable(adjusting));
+    QVERIFY2(far.startsWith(QStringLiteral("Stored: 1 mm = 4.2874 pixels (")), qPrintable(far));
+    QVERIFY(far.contains(QStringLiteral("\nBy the size the screen reports, 1 mm = 3.9370 pixels: 8.9 % apart.")));
+    QVERIFY(far.contains(QStringLiteral("\nWarning: more than 5 % apart.")));
+    QVERIFY(far.endsWith(QStringLiteral("\n\nPress Space, Enter or Esc to close.")));
+    QVERIFY(!far.contains(QRegularExpression(QStringLiteral("[\\x{3000}-\\x{9fff}]"))));
+    const QString japanese = calibrate({}, 367, "ja", &adjusting);
+    QVERIFY2(adjusting.startsWith(QStringLiteral("ID-1 サイズのカード（キャッシュカードなど、85.60 × 53.98 mm）を画面に当て、")),
+             qPrintable(adjusting));
+    QVERIFY2(japanese.startsWith(QStringLiteral("保存しました：1 mm = 4.2874 ピクセル（")), qPrintable(japanese));
+    QVERIFY(japanese.contains(QStringLiteral("\n警告：5 % を超える違いです。")));
   }
 
   // A session takes px_per_mm from its design, else from the calibration of

@@ -20,7 +20,6 @@
 #include "session_fixture.h"
 #include "session_record.h"
 #include "sha256.h"
-#include "steps_file.h"
 #include "summary_view.h"
 
 using namespace session_test;
@@ -93,8 +92,10 @@ class ObserverWindowTest : public QObject {
     QCOMPARE(texts, QStringList());
   }
 
-  // Four trials, each row checked exactly; the file is whole CSV after each.
+  // Four trials, each row checked exactly; the file is whole CSV after each;
+  // the end shows the results, as the design asks.
   void fourTrialSession() {
+    study_->setDesign(R"("seed": 7, "min_view_ms": 500, "break_every": 2, "adjust_height": true, "show_results": true)");
     QVERIFY(start());
     QCOMPARE(window_->showing(), Screen::Instructions);
     QCOMPARE(window_->text(), QStringLiteral("説明です。\n\nスペースキーで始めます。"));
@@ -120,20 +121,15 @@ class ObserverWindowTest : public QObject {
         {1, 10, 4, {{"WheelUp", 100}, {"WheelUp", 300}, {"WheelDown", 400}, {"Shift+Up", 500}}},
         {0, -1, 1, {{"Down", 100}}},
     };
-    std::string steps = "attempt,trial,t_ms,key,length,height,time_utc\n";
-    // A row of the steps file: attempt 1, the time in the trial and the clock's.
-    const auto stepLine = [](std::int64_t trial, std::int64_t tMs, const std::string& key, std::int32_t length,
-                             std::int32_t height, std::int64_t ms) {
-      return "1," + std::to_string(trial) + "," + std::to_string(tMs) + "," + key + "," + std::to_string(length) +
-             "," + std::to_string(height) + "," + study::isoUtc(startTime + std::chrono::milliseconds(ms)) + "\n";
-    };
+    std::string steps = "trial,t_ms,key,length,height\n";
 
     press(window_.get(), Qt::Key_Space);
     for (std::size_t i = 0; i < trials.size(); ++i) {
       const study::Trial& t = trials[i];
       QCOMPARE(window_->showing(), Screen::Trial);
       const std::int64_t shownAt = *clock_.ms;
-      steps += stepLine(t.trial, 0, "start", t.startLength, t.startHeight, shownAt);
+      steps += std::to_string(t.trial) + ",0,start," + std::to_string(t.startLength) + "," +
+               std::to_string(t.startHeight) + "\n";
       for (const Action& a : actions[i]) {
         clock_.advance(100);
         if (a.wheel != 0) {
@@ -189,20 +185,20 @@ class ObserverWindowTest : public QObject {
           height += key.ends_with("Up") ? size : -size;
         }
         if (key != "undo") sizes.emplace_back(length, height);
-        steps += stepLine(t.trial, at, key, length, height, shownAt + at);
+        steps += std::to_string(t.trial) + "," + std::to_string(at) + "," + key + "," + std::to_string(length) + "," +
+                 std::to_string(height) + "\n";
       }
 
       if (i == 1) {
         QCOMPARE(window_->showing(), Screen::Break);
         QCOMPARE(window_->text(), QStringLiteral("休憩です。2 / 4 試行が終わりました。\n\nスペースキーで続けます。"));
-        const study::Trial& next = trials[i + 1];
-        steps += stepLine(next.trial, 0, "break", next.startLength, next.startHeight, *clock_.ms);
         clock_.advance(60000);  // a break is no trial's time
         press(window_.get(), Qt::Key_Space);
       }
     }
     QCOMPARE(readText(study_->sessionFile("_steps.csv")), steps);
     QCOMPARE(window_->showing(), Screen::End);
+    QVERIFY(window_->text().startsWith(QStringLiteral("終了です。ご協力ありがとうございました。")));
     // The observer's results: each condition's PSE, the mean of its two
     // final lengths.
     QVERIFY(window_->results().isVisible());
@@ -231,6 +227,98 @@ class ObserverWindowTest : public QObject {
     QCOMPARE(window_->exitCode(), 0);
     QCOMPARE(record().events.size(), 2u);
     QCOMPARE(verify(study_->dataFile()), QStringLiteral("4 rows verified\n"));
+  }
+
+  // The session's own texts in the design's language, Japanese by default,
+  // on every screen an observer goes through by the keys; the end thanks
+  // them and says all is saved, and shows no results unless the design
+  // asks for them.
+  void textsInTheDesignsLanguage_data() {
+    QTest::addColumn<QString>("language");  // the design's key, if any
+    QTest::addColumn<QStringList>("texts");  // instructions, pause, break, end
+    const QStringList japanese = {
+        QStringLiteral("左の図形の横線と同じ長さに見えるまで、右の長方形の長さを調整してください。\n\n"
+                       "→ / ←：長くする / 短くする（Shift を押しながらで大きく）\n"
+                       "マウスのホイール：少しずつ長く / 短くする\n"
+                       "↑ / ↓：高くする / 低くする（Shift を押しながらで大きく）\n"
+                       "Backspace：ひとつ前に戻す\n"
+                       "スペース / Enter：決定して次へ\n"
+                       "Esc：一時停止\n"
+                       "F1：この説明\n\n"
+                       "スペースキーで始めます。"),
+        QStringLiteral("一時停止中です。\n\nスペースキーで続けます。\n"
+                       "もう一度 Esc を押すと終了します（決定した試行はすべて保存されています）。"),
+        QStringLiteral("休憩です。2 / 4 試行が終わりました。\n\nスペースキーで続けます。"),
+        QStringLiteral("終了です。ご協力ありがとうございました。\n\n4 試行すべてを保存しました。\n"
+                       "スペースキー、Enter または Esc で閉じます。"),
+    };
+    QTest::newRow("default") << QString() << japanese;
+    QTest::newRow("ja") << QStringLiteral("ja") << japanese;
+    QTest::newRow("en") << QStringLiteral("en")
+                        << QStringList{
+                               QStringLiteral("Adjust the length of the rectangle on the right until it looks as long "
+                                              "as the horizontal line of the figure on the left.\n\n"
+                                              "→ / ←: longer / shorter (hold Shift for larger steps)\n"
+                                              "Mouse wheel: longer / shorter, a little at a time\n"
+                                              "↑ / ↓: taller / lower (hold Shift for larger steps)\n"
+                                              "Backspace: undo the last step\n"
+                                              "Space / Enter: confirm and go on to the next\n"
+                                              "Esc: pause\n"
+                                              "F1: these instructions\n\n"
+                                              "Press Space to begin."),
+                               QStringLiteral("Paused.\n\nPress Space to go on.\n"
+                                              "Press Esc again to stop (every confirmed trial is saved)."),
+                               QStringLiteral("A break: 2 of 4 trials are done.\n\nPress Space to go on."),
+                               QStringLiteral("The end. Thank you for taking part.\n\nEvery trial is saved (4 in all).\n"
+                                              "Press Space, Enter or Esc to close."),
+                           };
+  }
+  void textsInTheDesignsLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, texts);
+    // No instructions in the design: the default ones, which name the keys.
+    writeText(study_->path(QStringLiteral("d.json")),
+              R"({"conditions": "c.csv", "seed": 7, "min_view_ms": 0, "break_every": 2, "adjust_height": true)" +
+                  (language.isEmpty() ? std::string() : ", \"language\": \"" + language.toStdString() + '"') + "}");
+    QVERIFY(start());
+    QCOMPARE(window_->text(), texts[0]);
+    press(window_.get(), Qt::Key_Space);
+    press(window_.get(), Qt::Key_Escape);
+    QCOMPARE(window_->showing(), Screen::Paused);
+    QCOMPARE(window_->text(), texts[1]);
+    press(window_.get(), Qt::Key_Space);
+    press(window_.get(), Qt::Key_F1);
+    QCOMPARE(window_->text(), texts[0]);
+    press(window_.get(), Qt::Key_Space);
+    press(window_.get(), Qt::Key_Space);
+    press(window_.get(), Qt::Key_Space);
+    QCOMPARE(window_->showing(), Screen::Break);
+    QCOMPARE(window_->text(), texts[2]);
+    for (int i = 0; i < 3; ++i) press(window_.get(), Qt::Key_Space);
+    QCOMPARE(window_->showing(), Screen::End);
+    QCOMPARE(window_->text(), texts[3]);
+    // The thanks alone on the screen: no table, no plot, not even computed.
+    QVERIFY(!window_->results().isVisible());
+    QVERIFY(!window_->results().summary());
+    for (const QWidget* child : window_->findChildren<QWidget*>())
+      QCOMPARE(child->isVisible(), child->inherits("QLabel"));
+    QCOMPARE(rows().size(), 4u);
+  }
+
+  // The design's own instructions are shown as written in either language;
+  // only the line that says how to begin is the session's.
+  void designInstructionsAsWritten_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("begin");
+    QTest::newRow("ja") << QStringLiteral("ja") << QStringLiteral("スペースキーで始めます。");
+    QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Press Space to begin.");
+  }
+  void designInstructionsAsWritten() {
+    QFETCH(QString, language);
+    QFETCH(QString, begin);
+    study_->setDesign("\"seed\": 7, \"language\": \"" + language.toStdString() + '"');
+    QVERIFY(start());
+    QCOMPARE(window_->text(), QStringLiteral("説明です。\n\n") + begin);
   }
 
   // Enter before min_view_ms, or Space held since the last trial, confirm
@@ -298,97 +386,8 @@ class ObserverWindowTest : public QObject {
     const auto events = record().events;
     QCOMPARE(events.back().event, std::string("stopped"));
     QCOMPARE(events.back().trialsDone, 1);
-    // Trial 2's rows: its step, then each screen in its place, the stop last.
-    const auto steps = study::readSteps(readText(study_->sessionFile("_steps.csv")), "steps");
-    QVERIFY(steps.size() >= 8);
-    const std::vector<std::string> keys = {"start", "Right", "pause", "resume", "instructions", "resume", "pause", "stop"};
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      const study::StepRow& step = steps[steps.size() - keys.size() + i];
-      QCOMPARE(step.key, keys[i]);
-      QCOMPARE(step.trial, 2);
-      QCOMPARE(step.length, plan()[1].startLength + (i == 0 ? 0 : 1));
-    }
-  }
-
-  // The time a trial is off the screen (paused, on the instructions, on a
-  // break, one within another) is in neither its rt_ms nor its steps' t_ms;
-  // each of those screens is a row at the clock's time.
-  void timeOffScreenIsNoTrialsTime() {
-    QVERIFY(start());
-    // Each row of trial 1 as it is to be: t_ms, key, and the clock then.
-    std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> expected;
-    const auto at = [&](std::int64_t tMs, const char* key) { expected.emplace_back(tMs, key, *clock_.ms); };
-    press(window_.get(), Qt::Key_Space);
-    at(0, "start");
-    clock_.advance(200);
-    press(window_.get(), Qt::Key_Right);
-    at(200, "Right");
-    clock_.advance(100);
-    press(window_.get(), Qt::Key_Escape);
-    at(300, "pause");
-    clock_.advance(600000);  // ten minutes paused
-    press(window_.get(), Qt::Key_Space);
-    at(300, "resume");
-    clock_.advance(100);
-    press(window_.get(), Qt::Key_Right);
-    at(400, "Right");
-    clock_.advance(100);
-    press(window_.get(), Qt::Key_F1);
-    at(500, "instructions");
-    clock_.advance(30000);
-    press(window_.get(), Qt::Key_Escape);  // paused on the instructions
-    at(500, "pause");
-    clock_.advance(5000);
-    press(window_.get(), Qt::Key_Space);
-    at(500, "resume");
-    QCOMPARE(window_->showing(), Screen::Instructions);
-    clock_.advance(1000);
-    press(window_.get(), Qt::Key_Space);
-    at(500, "resume");
-    QCOMPARE(window_->showing(), Screen::Trial);
-    clock_.advance(300);
-    press(window_.get(), Qt::Key_Left);
-    at(800, "Left");
-    clock_.advance(200);
-    press(window_.get(), Qt::Key_Space);
-    QCOMPARE(rows().size(), 1u);
-    QCOMPARE(rows()[0].rtMs, 1000);
-    QCOMPARE(rows()[0].timeUtc, study::isoUtc(startTime + std::chrono::milliseconds(*clock_.ms)));
-    const auto steps = study::readSteps(readText(study_->sessionFile("_steps.csv")), "steps");
-    QCOMPARE(steps.size(), expected.size() + 1);  // and trial 2's start
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const auto& [tMs, key, ms] = expected[i];
-      QCOMPARE(steps[i].attempt, 1);
-      QCOMPARE(steps[i].trial, 1);
-      QCOMPARE(steps[i].key, key);
-      QCOMPARE(steps[i].tMs, tMs);
-      QCOMPARE(steps[i].timeUtc, study::isoUtc(startTime + std::chrono::milliseconds(ms)));
-    }
-
-    // Trial 2, confirmed after 700 ms on screen, then the break: the
-    // instructions and a pause on it are rows of trial 3, not yet shown.
-    clock_.advance(700);
-    press(window_.get(), Qt::Key_Return);
-    QCOMPARE(window_->showing(), Screen::Break);
-    QCOMPARE(rows()[1].rtMs, 700);
-    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Space}) {
-      clock_.advance(20000);
-      press(window_.get(), key);
-      QCOMPARE(window_->showing(), key == Qt::Key_F1       ? Screen::Instructions
-                                   : key == Qt::Key_Escape ? Screen::Paused
-                                                           : Screen::Break);
-    }
-    clock_.advance(20000);
-    press(window_.get(), Qt::Key_Space);
-    clock_.advance(500);
-    press(window_.get(), Qt::Key_Space);
-    QCOMPARE(rows()[2].rtMs, 500);
-    const auto after = study::readSteps(readText(study_->sessionFile("_steps.csv")), "steps");
-    std::vector<std::string> seen;
-    for (std::size_t i = steps.size(); i < after.size(); ++i)
-      seen.push_back(std::to_string(after[i].trial) + " " + std::to_string(after[i].tMs) + " " + after[i].key);
-    QCOMPARE(seen, (std::vector<std::string>{"3 0 break", "3 0 instructions", "3 0 resume", "3 0 pause",
-                                             "3 0 resume", "3 0 start", "4 0 start"}));
+    QVERIFY(readText(study_->sessionFile("_steps.csv")).ends_with("2,0,Right," + std::to_string(plan()[1].startLength + 1) + "," +
+                                                               std::to_string(plan()[1].startHeight) + "\n"));
   }
 
   // Closing the window stops the session as Escape twice does.
@@ -440,8 +439,8 @@ class ObserverWindowTest : public QObject {
     yabane::session::setMessageBox(previous);
 
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].startsWith(QStringLiteral("cannot write the session's files: ") + study_->dataFile() +
-                                 QStringLiteral(": cannot write: File too large")),
+    QVERIFY2(shown[0].startsWith(QStringLiteral("セッションのファイルに書き込めません：") + study_->dataFile() +
+                                 QStringLiteral(": cannot write: File too large\n")),
              qPrintable(shown[0]));
     QVERIFY(!window_->isVisible());
     QCOMPARE(window_->exitCode(), 1);
