@@ -67,12 +67,19 @@ void ObserverWindow::keyPressEvent(QKeyEvent* event) {
         break;
       case Screen::Instructions:
       case Screen::Break:
-        if (key == Qt::Key_Space) showScreen(screen_ == Screen::Break ? Screen::Trial : afterInstructions_);
+        if (key == Qt::Key_Space) {
+          // The instructions asked for with F1 end; those at the start open nothing.
+          if (screen_ == Screen::Instructions) run_.mark(study::Mark::Resume, clock_.now());
+          showScreen(screen_ == Screen::Break ? Screen::Trial : afterInstructions_);
+        }
         if (key == Qt::Key_Escape) pause();
         if (key == Qt::Key_F1 && screen_ == Screen::Break) showInstructions();
         break;
       case Screen::Paused:
-        if (key == Qt::Key_Space) showScreen(afterPause_);
+        if (key == Qt::Key_Space) {
+          run_.mark(study::Mark::Resume, clock_.now());
+          showScreen(afterPause_);
+        }
         if (key == Qt::Key_Escape) {
           finish("stopped");
           close();
@@ -88,11 +95,13 @@ void ObserverWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ObserverWindow::pause() {
+  run_.mark(study::Mark::Pause, clock_.now());
   afterPause_ = screen_;
   showScreen(Screen::Paused);
 }
 
 void ObserverWindow::showInstructions() {
+  run_.mark(study::Mark::Instructions, clock_.now());
   afterInstructions_ = screen_;
   showScreen(Screen::Instructions);
 }
@@ -105,7 +114,7 @@ void ObserverWindow::trialKey(QKeyEvent* event) {
     case Qt::Key_Up: adjust(study::Direction::Taller, coarse, coarse ? "Shift+Up" : "Up"); break;
     case Qt::Key_Down: adjust(study::Direction::Lower, coarse, coarse ? "Shift+Down" : "Down"); break;
     case Qt::Key_Backspace:
-      if (run_.undo(clock_.steadyMs())) drawComparison();
+      if (run_.undo(clock_.now())) drawComparison();
       break;
     case Qt::Key_Space:
     case Qt::Key_Return:
@@ -167,7 +176,7 @@ void ObserverWindow::showResults() {
 }
 
 void ObserverWindow::showScreen(Screen screen) {
-  if (screen_ == Screen::Trial && screen != Screen::Trial) run_.hide(clock_.steadyMs());
+  if (screen_ == Screen::Trial && screen != Screen::Trial) run_.hide(clock_.now());
   screen_ = screen;
   if (screen == Screen::Trial) {
     showTrial();
@@ -205,7 +214,7 @@ void ObserverWindow::showTrial() {
   test_->showChanges();
   comparison_->showChanges();
   repaint();
-  run_.show(clock_.steadyMs());
+  run_.show(clock_.now());
 }
 
 // The comparison at its new size, painted where it changed before the next
@@ -218,25 +227,34 @@ void ObserverWindow::drawComparison() {
 }
 
 void ObserverWindow::adjust(study::Direction direction, bool coarse, const char* key) {
-  if (run_.adjust(direction, coarse, key, clock_.steadyMs())) drawComparison();
+  if (run_.adjust(direction, coarse, key, clock_.now())) drawComparison();
 }
 
 void ObserverWindow::confirm() {
-  const std::int64_t now = clock_.steadyMs();
-  if (!run_.canConfirm(now)) return;
+  const study::Moment now = clock_.now();
+  if (!run_.canConfirm(now.steadyMs)) return;
   // The images as they are on screen now.
-  run_.confirm(now, clock_.utcNow(), hashOf(*test_), hashOf(*comparison_), devicePixelRatioF());
+  run_.confirm(now, hashOf(*test_), hashOf(*comparison_), devicePixelRatioF());
   drawn_ = false;
   if (run_.finished()) {
     finish("completed");
     showScreen(Screen::End);
   } else {
+    if (run_.breakDue()) run_.mark(study::Mark::Break, now);
     showScreen(run_.breakDue() ? Screen::Break : Screen::Trial);
   }
 }
 
 void ObserverWindow::finish(const char* event) {
   if (ended_) return;
+  if (std::string_view(event) == "stopped") {
+    try {
+      run_.mark(study::Mark::Stop, clock_.now());
+    } catch (const std::exception& e) {
+      fail(failureText(e));
+      return;
+    }
+  }
   ended_ = true;
   try {
     run_.note(event, clock_.utcNow());

@@ -29,7 +29,9 @@ namespace {
 const char* const footer =
     "A new session writes, in --out, <observer>_<UTC time>.csv (a row per confirmed\n"
     "trial, on disk before the next trial appears), its _plan.csv, _session.json and\n"
-    "_steps.csv, then shows the instructions full screen on --screen. A name already\n"
+    "_steps.csv (each step, pause, F1, break and stop, with its attempt: 1, one more\n"
+    "for each --resume, a \"killed\" row for an attempt that was killed, and the UTC\n"
+    "time), then shows the instructions full screen on --screen. A name already\n"
     "taken in that second gets -2, -3, ... after the time. A session that runs cannot\n"
     "be resumed by a second yabane-session. --resume refuses rows changed since they\n"
     "were written (their images are drawn again) and session files that are symbolic\n"
@@ -46,10 +48,15 @@ const char* const footer =
     "shows their results (a table and a plot) only with \"show_results\": true.\n"
     "\n"
     "Exit status: 0 the session ended or was stopped, 1 a file could not be written,\n"
-    "2 bad arguments or bad input (then nothing is written).";
+    "2 bad arguments or bad input (then nothing is written). What is found wrong\n"
+    "before the session's window opens (a session that runs already, changed rows,\n"
+    "a bad file) is told on stderr alone: no window opens.";
 
+// Before any window opens, a fault goes to the terminal alone: a box would
+// stand on the observer's screen, waiting for a click, and keep the program
+// from ending with its status.
 int fail(int status, const std::string& message) {
-  reportError(message);
+  note(message);
   return status;
 }
 

@@ -1,7 +1,9 @@
 // Tells the person who runs a session that it cannot go on: the text goes
-// to stderr as "yabane-session: <text>" and into the main window's report
-// box (report_box.h: the stop icon, plain text, shortened to the screen).
-// Tests replace the box to collect the texts.
+// to stderr as "yabane-session: <text>" and, while a session's window is
+// open, into the main window's report box (report_box.h: the stop icon,
+// plain text, shortened to the screen). What is found wrong before a window
+// opens goes to stderr alone (note). Tests replace the box to collect the
+// texts.
 #pragma once
 
 #include <QString>

@@ -20,6 +20,7 @@
 #include "session_fixture.h"
 #include "session_record.h"
 #include "sha256.h"
+#include "steps_file.h"
 #include "summary_view.h"
 
 using namespace session_test;
@@ -121,15 +122,20 @@ class ObserverWindowTest : public QObject {
         {1, 10, 4, {{"WheelUp", 100}, {"WheelUp", 300}, {"WheelDown", 400}, {"Shift+Up", 500}}},
         {0, -1, 1, {{"Down", 100}}},
     };
-    std::string steps = "trial,t_ms,key,length,height\n";
+    std::string steps = "attempt,trial,t_ms,key,length,height,time_utc\n";
+    // A row of the steps file: attempt 1, the time in the trial and the clock's.
+    const auto stepLine = [](std::int64_t trial, std::int64_t tMs, const std::string& key, std::int32_t length,
+                             std::int32_t height, std::int64_t ms) {
+      return "1," + std::to_string(trial) + "," + std::to_string(tMs) + "," + key + "," + std::to_string(length) +
+             "," + std::to_string(height) + "," + study::isoUtc(startTime + std::chrono::milliseconds(ms)) + "\n";
+    };
 
     press(window_.get(), Qt::Key_Space);
     for (std::size_t i = 0; i < trials.size(); ++i) {
       const study::Trial& t = trials[i];
       QCOMPARE(window_->showing(), Screen::Trial);
       const std::int64_t shownAt = *clock_.ms;
-      steps += std::to_string(t.trial) + ",0,start," + std::to_string(t.startLength) + "," +
-               std::to_string(t.startHeight) + "\n";
+      steps += stepLine(t.trial, 0, "start", t.startLength, t.startHeight, shownAt);
       for (const Action& a : actions[i]) {
         clock_.advance(100);
         if (a.wheel != 0) {
@@ -185,13 +191,14 @@ class ObserverWindowTest : public QObject {
           height += key.ends_with("Up") ? size : -size;
         }
         if (key != "undo") sizes.emplace_back(length, height);
-        steps += std::to_string(t.trial) + "," + std::to_string(at) + "," + key + "," + std::to_string(length) + "," +
-                 std::to_string(height) + "\n";
+        steps += stepLine(t.trial, at, key, length, height, shownAt + at);
       }
 
       if (i == 1) {
         QCOMPARE(window_->showing(), Screen::Break);
         QCOMPARE(window_->text(), QStringLiteral("休憩です。2 / 4 試行が終わりました。\n\nスペースキーで続けます。"));
+        const study::Trial& next = trials[i + 1];
+        steps += stepLine(next.trial, 0, "break", next.startLength, next.startHeight, *clock_.ms);
         clock_.advance(60000);  // a break is no trial's time
         press(window_.get(), Qt::Key_Space);
       }
@@ -386,8 +393,97 @@ class ObserverWindowTest : public QObject {
     const auto events = record().events;
     QCOMPARE(events.back().event, std::string("stopped"));
     QCOMPARE(events.back().trialsDone, 1);
-    QVERIFY(readText(study_->sessionFile("_steps.csv")).ends_with("2,0,Right," + std::to_string(plan()[1].startLength + 1) + "," +
-                                                               std::to_string(plan()[1].startHeight) + "\n"));
+    // Trial 2's rows: its step, then each screen in its place, the stop last.
+    const auto steps = study::readSteps(readText(study_->sessionFile("_steps.csv")), "steps");
+    QVERIFY(steps.size() >= 8);
+    const std::vector<std::string> keys = {"start", "Right", "pause", "resume", "instructions", "resume", "pause", "stop"};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const study::StepRow& step = steps[steps.size() - keys.size() + i];
+      QCOMPARE(step.key, keys[i]);
+      QCOMPARE(step.trial, 2);
+      QCOMPARE(step.length, plan()[1].startLength + (i == 0 ? 0 : 1));
+    }
+  }
+
+  // The time a trial is off the screen (paused, on the instructions, on a
+  // break, one within another) is in neither its rt_ms nor its steps' t_ms;
+  // each of those screens is a row at the clock's time.
+  void timeOffScreenIsNoTrialsTime() {
+    QVERIFY(start());
+    // Each row of trial 1 as it is to be: t_ms, key, and the clock then.
+    std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> expected;
+    const auto at = [&](std::int64_t tMs, const char* key) { expected.emplace_back(tMs, key, *clock_.ms); };
+    press(window_.get(), Qt::Key_Space);
+    at(0, "start");
+    clock_.advance(200);
+    press(window_.get(), Qt::Key_Right);
+    at(200, "Right");
+    clock_.advance(100);
+    press(window_.get(), Qt::Key_Escape);
+    at(300, "pause");
+    clock_.advance(600000);  // ten minutes paused
+    press(window_.get(), Qt::Key_Space);
+    at(300, "resume");
+    clock_.advance(100);
+    press(window_.get(), Qt::Key_Right);
+    at(400, "Right");
+    clock_.advance(100);
+    press(window_.get(), Qt::Key_F1);
+    at(500, "instructions");
+    clock_.advance(30000);
+    press(window_.get(), Qt::Key_Escape);  // paused on the instructions
+    at(500, "pause");
+    clock_.advance(5000);
+    press(window_.get(), Qt::Key_Space);
+    at(500, "resume");
+    QCOMPARE(window_->showing(), Screen::Instructions);
+    clock_.advance(1000);
+    press(window_.get(), Qt::Key_Space);
+    at(500, "resume");
+    QCOMPARE(window_->showing(), Screen::Trial);
+    clock_.advance(300);
+    press(window_.get(), Qt::Key_Left);
+    at(800, "Left");
+    clock_.advance(200);
+    press(window_.get(), Qt::Key_Space);
+    QCOMPARE(rows().size(), 1u);
+    QCOMPARE(rows()[0].rtMs, 1000);
+    QCOMPARE(rows()[0].timeUtc, study::isoUtc(startTime + std::chrono::milliseconds(*clock_.ms)));
+    const auto steps = study::readSteps(readText(study_->sessionFile("_steps.csv")), "steps");
+    QCOMPARE(steps.size(), expected.size() + 1);  // and trial 2's start
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const auto& [tMs, key, ms] = expected[i];
+      QCOMPARE(steps[i].attempt, 1);
+      QCOMPARE(steps[i].trial, 1);
+      QCOMPARE(steps[i].key, key);
+      QCOMPARE(steps[i].tMs, tMs);
+      QCOMPARE(steps[i].timeUtc, study::isoUtc(startTime + std::chrono::milliseconds(ms)));
+    }
+
+    // Trial 2, confirmed after 700 ms on screen, then the break: the
+    // instructions and a pause on it are rows of trial 3, not yet shown.
+    clock_.advance(700);
+    press(window_.get(), Qt::Key_Return);
+    QCOMPARE(window_->showing(), Screen::Break);
+    QCOMPARE(rows()[1].rtMs, 700);
+    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Space}) {
+      clock_.advance(20000);
+      press(window_.get(), key);
+      QCOMPARE(window_->showing(), key == Qt::Key_F1       ? Screen::Instructions
+                                   : key == Qt::Key_Escape ? Screen::Paused
+                                                           : Screen::Break);
+    }
+    clock_.advance(20000);
+    press(window_.get(), Qt::Key_Space);
+    clock_.advance(500);
+    press(window_.get(), Qt::Key_Space);
+    QCOMPARE(rows()[2].rtMs, 500);
+    const auto after = study::readSteps(readText(study_->sessionFile("_steps.csv")), "steps");
+    std::vector<std::string> seen;
+    for (std::size_t i = steps.size(); i < after.size(); ++i)
+      seen.push_back(std::to_string(after[i].trial) + " " + std::to_string(after[i].tMs) + " " + after[i].key);
+    QCOMPARE(seen, (std::vector<std::string>{"3 0 break", "3 0 instructions", "3 0 resume", "3 0 pause",
+                                             "3 0 resume", "3 0 start", "4 0 start"}));
   }
 
   // Closing the window stops the session as Escape twice does.

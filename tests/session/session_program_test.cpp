@@ -3,6 +3,7 @@
 // told as yabane-study tells it, and a killed session resumed with each
 // trial once.
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "data_file.h"
 #include "session_fixture.h"
+#include "steps_file.h"
 #include "session_record.h"
 #include "summary_view.h"
 
@@ -126,7 +128,8 @@ class SessionProgramTest : public QObject {
     QCOMPARE(o.language, std::string(row == "calibrate in English" ? "en" : "ja"));
   }
 
-  // Each fault is told and nothing is written.
+  // Each fault is told on the terminal alone, no box on the observer's
+  // screen, and nothing is written.
   void badInputBeforeAnyFile_data() {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("message");  // how it starts; "$" for the folder
@@ -166,11 +169,14 @@ class SessionProgramTest : public QObject {
     const QStringList before = study.made();
     Messages messages;
     const TestClock clock;
+    CapturedErrors errors;
     const auto prepared = yabane::session::prepareSession(options, clock.clock());
     QCOMPARE(std::get<int>(prepared), 2);
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts[0].startsWith(message.replace(QStringLiteral("$"), study.dir.path())),
-             qPrintable(messages.texts[0]));
+    QCOMPARE(messages.texts, QStringList());
+    const QString said = QString::fromStdString(errors.text());
+    QVERIFY2(said.startsWith(QStringLiteral("yabane-session: ") + message.replace(QStringLiteral("$"), study.dir.path())),
+             qPrintable(said));
+    QCOMPARE(said.count(QLatin1Char('\n')), 1);
     QCOMPARE(study.made(), before);
   }
 
@@ -190,13 +196,15 @@ class SessionProgramTest : public QObject {
       QVERIFY2(name.toUtf8().startsWith("R\xC3\xA9mi_"), qPrintable(name));
   }
 
-  // The message box and stderr say what yabane-study says of the design.
+  // Stderr says what yabane-study says of the design.
   void designErrorAsYabaneStudyTellsIt() {
     Study study;
     writeText(study.path("c.csv"), "condition,reps,shaft-length\na,2,150\nb,2,12x\n");
     Messages messages;
     const TestClock clock;
+    CapturedErrors errors;
     QCOMPARE(std::get<int>(yabane::session::prepareSession(study.options(), clock.clock())), 2);
+    QCOMPARE(messages.texts, QStringList());
     QCOMPARE(study.made(), QStringList());
 
     QProcess tool;
@@ -205,8 +213,8 @@ class SessionProgramTest : public QObject {
     QCOMPARE(tool.exitCode(), 2);
     const QString said = QString::fromUtf8(tool.readAllStandardError());
     QVERIFY2(said.startsWith(QStringLiteral("yabane-study: ")), qPrintable(said));
-    QCOMPARE(messages.texts, QStringList{said.mid(14).chopped(1)});
-    QVERIFY(messages.texts[0].contains(QStringLiteral("c.csv:3: column 'shaft-length': ")));
+    QCOMPARE(QString::fromStdString(errors.text()), QStringLiteral("yabane-session: ") + said.mid(14));
+    QVERIFY(said.contains(QStringLiteral("c.csv:3: column 'shaft-length': ")));
   }
 
   // A session killed after trial 2 (while trial 3 is on screen) and resumed
@@ -255,11 +263,55 @@ class SessionProgramTest : public QObject {
     std::vector<std::string> events;
     for (const auto& e : record.events) events.push_back(e.event + " " + std::to_string(e.trialsDone));
     QCOMPARE(events, (std::vector<std::string>{"started 0", "interrupted 2", "resumed 2", "completed 4"}));
-    // Trial 3 was shown twice: once before the kill, with a step, once after.
-    const std::string steps = readText(study.sessionFile("_steps.csv"));
-    QCOMPARE(std::count(steps.begin(), steps.end(), '\n'), qsizetype(1 + 2 * 2 + 2 + 2));
-    QVERIFY(steps.find("\n3,0,start,") != steps.rfind("\n3,0,start,"));
+    // Trial 3 was shown twice: in attempt 1 with a step, which a "killed"
+    // row ends with the time of that step, and in attempt 2.
+    const auto steps = study::readSteps(readText(study.sessionFile("_steps.csv")), "steps");
+    std::vector<std::string> seen;
+    for (const auto& s : steps)
+      seen.push_back(std::to_string(s.attempt) + " " + std::to_string(s.trial) + " " + s.key + " " + s.timeUtc);
+    const std::string killedAt = "2026-12-17T10:15:02.000Z";  // the child's clock at its last step
+    QCOMPARE(seen, (std::vector<std::string>{
+                       "1 1 start 2026-12-17T10:15:00.000Z", "1 1 Right 2026-12-17T10:15:00.000Z",
+                       "1 2 start 2026-12-17T10:15:01.000Z", "1 2 Right 2026-12-17T10:15:01.000Z",
+                       "1 3 start " + killedAt, "1 3 Left " + killedAt, "1 3 killed " + killedAt,
+                       "2 3 start 2026-12-17T10:15:00.000Z", "2 4 start 2026-12-17T10:15:00.500Z"}));
+    QCOMPARE(steps[6].length, steps[5].length);
     QCOMPARE(verify(study.dataFile()), QStringLiteral("4 rows verified\n"));
+  }
+
+  // A second resumption of a session that runs is refused on the terminal:
+  // yabane-session says why and ends with status 2 at once, with no window
+  // and no box (a box would wait on the observer's screen for a click).
+  void aRunningSessionIsRefusedOnTheTerminal() {
+    Study study;
+    Messages messages;
+    const TestClock clock;
+    const auto running = windowOf(yabane::session::prepareSession(study.options(), clock.clock()));
+    QVERIFY(running);
+    const std::string data = readText(study.dataFile());
+    const QString refusal = QStringLiteral("yabane-session: ") + study.dataFile() +
+                            QStringLiteral(": the session is running: another yabane-session has it open\n");
+
+    QProcess second;
+    second.start(QStringLiteral(YABANE_SESSION), {QStringLiteral("--resume"), study.dataFile()});
+    QVERIFY(second.waitForStarted(30000));
+    QVERIFY2(second.waitForFinished(30000), "still running: it waits on a window");
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 2);
+    // Its own lines (Qt may warn of its own, such as of XDG_RUNTIME_DIR).
+    const QStringList said = QString::fromUtf8(second.readAllStandardError()).split(QLatin1Char('\n'));
+    QCOMPARE(said.filter(QRegularExpression(QStringLiteral("^yabane-session: "))), QStringList{refusal.chopped(1)});
+    QCOMPARE(second.readAllStandardOutput(), QByteArray());
+
+    // In this process too: the message on stderr, no box, no window shown.
+    Options options;
+    options.resume = study.dataFile().toStdString();
+    CapturedErrors errors;
+    QCOMPARE(std::get<int>(yabane::session::prepareSession(options, clock.clock())), 2);
+    QCOMPARE(QString::fromStdString(errors.text()), refusal);
+    QCOMPARE(messages.texts, QStringList());
+    for (const QWidget* widget : QApplication::topLevelWidgets()) QVERIFY(!widget->isVisible());
+    QCOMPARE(readText(study.dataFile()), data);
   }
 
   // A data file that ends in part of a row (a failing disk, an editor): the
@@ -297,6 +349,7 @@ class SessionProgramTest : public QObject {
     Study study;
     Messages messages;
     const TestClock clock;
+    CapturedErrors errors;
     std::variant<std::unique_ptr<ObserverWindow>, int> prepared;
     {
       // The data file's header and the plan fit; the record, which holds
@@ -305,10 +358,11 @@ class SessionProgramTest : public QObject {
       prepared = yabane::session::prepareSession(study.options(), clock.clock());
     }
     QCOMPARE(std::get<int>(prepared), 1);
-    QCOMPARE(messages.texts.size(), 1);
+    QCOMPARE(messages.texts, QStringList());
+    const QString said = QString::fromStdString(errors.text());
     const QString record = study.sessionFile("_session.json");
-    QVERIFY2(messages.texts[0].startsWith(record + QStringLiteral(": ")), qPrintable(messages.texts[0]));
-    QVERIFY2(messages.texts[0].endsWith(QStringLiteral("File too large")), qPrintable(messages.texts[0]));
+    QVERIFY2(said.startsWith(QStringLiteral("yabane-session: ") + record + QStringLiteral(": ")), qPrintable(said));
+    QVERIFY2(said.endsWith(QStringLiteral("File too large\n")), qPrintable(said));
     QCOMPARE(study.made(), QStringList());
   }
 };
