@@ -36,7 +36,7 @@ const Design& design() {
   static const Design d = [] {
     Design made;
     for (int i = 0; i < conditionCount; ++i) {
-      Condition c{"c" + std::to_string(i), std::nullopt, {}, {}};
+      Condition c{"c" + std::to_string(i), std::nullopt, {}, {}, {}};
       c.parameters[Parameter::Kind] = i % 4;
       c.parameters[Parameter::ShaftLength] = 100 + i % 150;
       c.parameters[Parameter::FinAngle] = 10 + i % 70;

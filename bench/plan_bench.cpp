@@ -31,7 +31,7 @@ const Design& design(std::int64_t conditions, std::int64_t reps) {
   if (d.conditions.empty()) {
     d.reps = static_cast<std::int32_t>(reps);
     for (std::int64_t i = 0; i < conditions; ++i) {
-      Condition c{"c" + std::to_string(i), std::nullopt, {}, {}};
+      Condition c{"c" + std::to_string(i), std::nullopt, {}, {}, {}};
       c.parameters[Parameter::ShaftLength] = 100 + static_cast<std::int32_t>(i % 200);
       d.conditions.push_back(c);
     }

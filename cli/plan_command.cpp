@@ -30,7 +30,9 @@ void addPlanCommand(CLI::App& app, int& status) {
         seedOption = parseSeed(*options->seed);
         if (!seedOption) return fail(exitBadInput, badSeed(*options->seed));
       }
-      const study::Design design = study::loadDesign(options->design);
+      // Sizes in degrees need the design's px_per_mm here.
+      const study::Design loaded = study::loadDesign(options->design);
+      const study::Design design = study::sizesInPixels(loaded, loaded.pxPerMm);
       if (const auto clash = fileClash({design.file, design.conditionsFile}, {})) return fail(exitBadInput, *clash);
       study::checkSeriesSplit(design);
       if (const std::string problem = study::blockOrderProblem(design, options->observer); !problem.empty())

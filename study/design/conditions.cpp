@@ -1,5 +1,6 @@
 #include "conditions.h"
 
+#include <charconv>
 #include <map>
 #include <variant>
 
@@ -48,6 +49,20 @@ std::int32_t convertParameter(Parameter p, const std::string& cell) {
   if (p == Parameter::Kind) return convertItem(kindItems, cell);
   if (p == Parameter::Colour) return convertItem(colourItems, cell);
   return convertText(cell);
+}
+
+// A size in pixels given in degrees of visual angle: "3deg", "0.5deg".
+bool isDegrees(Parameter p, const std::string& cell) {
+  return info(p).unit == pixelsUnit && cell.ends_with("deg");
+}
+
+double convertDegrees(const std::string& cell) {
+  const std::string number = cell.substr(0, cell.size() - 3);
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (number.empty() || error != std::errc() || end != number.data() + number.size() || !(value > 0 && value < 180))
+    throw BadValue{quotedText(cell) + " is not an angle in degrees above 0 and below 180, as 3deg"};
+  return value;
 }
 
 std::int32_t convertReps(const std::string& cell) {
@@ -135,8 +150,9 @@ std::vector<Condition> readConditions(std::string_view text, const std::string& 
           continue;  // the start value, or the design's reps
         } else if (std::holds_alternative<Reps>(roles[i])) {
           condition.reps = convertReps(cell);
+        } else if (const Parameter p = std::get<Parameter>(roles[i]); isDegrees(p, cell)) {
+          condition.degrees[p] = convertDegrees(cell);
         } else {
-          const Parameter p = std::get<Parameter>(roles[i]);
           condition.parameters[p] = convertParameter(p, cell);
         }
       } catch (const BadValue& bad) {

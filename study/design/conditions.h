@@ -10,11 +10,15 @@
 // "kind", ...). A cell holds the text a person
 // types into the window and is converted by the window's rule, failing with
 // the window's message; "kind" and "colour" take what the renderer's options
-// take, an item's name or its index. An empty cell or an absent column takes
-// the window's start value (for "reps", the design's default).
+// take, an item's name or its index. A size in pixels may instead be given
+// in degrees of visual angle, as "3deg" (above 0, below 180): it is turned
+// into whole pixels once the screen and the viewing distance are known
+// (design.h, sizesInPixels). An empty cell or an absent column takes the
+// window's start value (for "reps", the design's default).
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +35,9 @@ struct Condition {
   std::optional<std::int32_t> reps;  // nothing: the design's default
   Parameters parameters;
   std::string block;  // empty: the file has no blocks
+  // Sizes given in degrees of visual angle, not yet in pixels; their
+  // parameters hold the start values until then.
+  std::map<Parameter, double> degrees;
   friend bool operator==(const Condition&, const Condition&) = default;
 };
 

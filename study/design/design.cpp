@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <algorithm>
 #include <functional>
+#include <cmath>
 #include <limits>
+#include <numbers>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -13,6 +15,7 @@
 #include "json_text.h"
 #include "read_file.h"
 #include "shown_text.h"
+#include "table.h"
 #include "units.h"
 
 namespace yabane::study {
@@ -210,6 +213,26 @@ Design readDesignSettings(std::string_view jsonText, const std::string& fileName
     throw InputError::atKey(fileName, bad.key, bad.message);
   }
   design.conditionsFile = (std::filesystem::path(fileName).parent_path() / design.conditionsFile).string();
+  return design;
+}
+
+Design sizesInPixels(Design design, std::optional<double> pxPerMm) {
+  for (Condition& c : design.conditions) {
+    for (const auto& [parameter, angle] : c.degrees) {
+      const std::string where = "condition " + quotedText(c.label) + ": " + formatNumber(angle) + "deg";
+      const std::string column(info(parameter).option);
+      if (!design.viewingDistanceMm)
+        throw InputError(design.conditionsFile, 0, column, where + " needs the design's viewing_distance_mm");
+      if (!pxPerMm)
+        throw InputError(design.conditionsFile, 0, column,
+                         where + " needs the screen's pixels per mm: the design's px_per_mm or a calibration");
+      const double px = std::round(2 * *design.viewingDistanceMm * std::tan(angle / 2 * std::numbers::pi / 180) * *pxPerMm);
+      if (!(px <= std::numeric_limits<std::int32_t>::max()))
+        throw InputError(design.conditionsFile, 0, column, where + " is beyond any length in pixels");
+      c.parameters[parameter] = static_cast<std::int32_t>(px);
+    }
+    c.degrees.clear();
+  }
   return design;
 }
 

@@ -99,6 +99,14 @@ Design loadDesign(const std::string& path);
 // not refused.
 void checkSeriesSplit(const Design& design);
 
+// The design with every size given in degrees (conditions.h) in whole
+// pixels for a screen of pxPerMm, seen from the design's viewing distance:
+// size = 2 d tan(angle / 2) in mm, times pxPerMm, rounded. Throws
+// InputError naming the conditions file, the condition and the column
+// where a size is in degrees and the design gives no viewing_distance_mm or
+// there is no pxPerMm, or the size is beyond a 32-bit length.
+Design sizesInPixels(Design design, std::optional<double> pxPerMm);
+
 // Every key a JSON design may hold, in alphabetical order.
 std::vector<std::string> designKeys();
 

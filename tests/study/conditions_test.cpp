@@ -19,7 +19,7 @@ void PrintTo(const Read& c, std::ostream* os) { *os << c.label; }
 
 Condition condition(std::string label, std::optional<std::int32_t> reps = std::nullopt,
                     const std::function<void(Parameters&)>& set = {}) {
-  Condition c{std::move(label), reps, {}, {}};
+  Condition c{std::move(label), reps, {}, {}, {}};
   if (set) set(c.parameters);
   return c;
 }

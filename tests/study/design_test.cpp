@@ -277,6 +277,42 @@ TEST(Design, ManualPageListsEveryKeyAndColumn) {
   EXPECT_EQ(namesInManualSection("CONDITIONS FILE"), columns);
 }
 
+// Sizes in degrees turn into whole pixels for the screen and the distance:
+// 2 d tan(a / 2) mm, here 2 * 570 * tan(1.5°) = 29.85 mm, at 4 px per mm
+// 119.4 px; without a distance or pixels per mm, or beyond any length, they
+// are refused naming the column.
+TEST(Design, SizesInDegreesBecomePixels) {
+  const testing_io::TempDir dir;
+  const std::string conditions = "condition,shaft-length,fin-length,fin-angle\na,3deg,0.5deg,30\nb,150,,\n";
+  testing_io::writeFile(dir / "c.csv", {conditions.begin(), conditions.end()});
+  const std::string json = R"({"conditions": "c.csv", "viewing_distance_mm": 570})";
+  testing_io::writeFile(dir / "d.json", {json.begin(), json.end()});
+  const Design read = loadDesign(dir / "d.json");
+  EXPECT_EQ(read.conditions[0].degrees.at(Parameter::ShaftLength), 3.0);
+  const Design d = sizesInPixels(read, 4.0);
+  EXPECT_EQ(d.conditions[0].parameters[Parameter::ShaftLength], 119);
+  EXPECT_EQ(d.conditions[0].parameters[Parameter::FinLength], 20);  // 19.896
+  EXPECT_EQ(d.conditions[0].parameters[Parameter::FinAngle], 30);
+  EXPECT_TRUE(d.conditions[0].degrees.empty());
+  EXPECT_EQ(d.conditions[1], read.conditions[1]);
+  const std::string file = dir / "c.csv";
+  expectInputError([&] { sizesInPixels(read, std::nullopt); },
+                   file + ": column 'shaft-length': condition 'a': 3deg needs the screen's pixels per mm");
+  Design far = read;
+  far.viewingDistanceMm.reset();
+  expectInputError([&] { sizesInPixels(far, 4.0); },
+                   file + ": column 'shaft-length': condition 'a': 3deg needs the design's viewing_distance_mm");
+  far.viewingDistanceMm = 1000000;
+  far.conditions[0].degrees[Parameter::ShaftLength] = 179.9;
+  expectInputError([&] { sizesInPixels(far, 1000); }, file + ": column 'shaft-length': condition 'a': 179.9deg is beyond");
+  for (const char* bad : {"0deg", "180deg", "-3deg", "3 deg", "deg", "3Deg", "nandeg"}) {
+    const std::string text = std::string("condition,shaft-length\na,") + bad + "\n";
+    expectInputError([&] { readConditions(text, "c.csv"); }, "c.csv:2: column 'shaft-length': ");
+  }
+  expectInputError([&] { readConditions("condition,fin-angle\na,3deg\n", "c.csv"); },
+                   "c.csv:2: column 'fin-angle': ");
+}
+
 TEST(Design, UnreadableFilesAndBadConditionsAreInputErrors) {
   const testing_io::TempDir dir;
   const std::string json = R"({"conditions": "missing.csv"})";

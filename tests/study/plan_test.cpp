@@ -26,7 +26,7 @@ namespace {
 Design designOf(const std::vector<std::int32_t>& reps) {
   Design d;
   for (std::size_t i = 0; i < reps.size(); ++i) {
-    Condition c{"c" + std::to_string(i), reps[i], {}, {}};
+    Condition c{"c" + std::to_string(i), reps[i], {}, {}, {}};
     c.parameters[Parameter::ShaftLength] = 100 + 10 * static_cast<std::int32_t>(i);
     c.parameters[Parameter::ShaftWidth] = 30 + static_cast<std::int32_t>(i);
     d.conditions.push_back(c);
