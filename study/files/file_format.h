@@ -1,7 +1,10 @@
 // The files yabane writes, each in a named format with a version, so that a
 // file kept for decades says how it is to be read. Every file is written in
-// version 1 but the steps file, in version 2 (an attempt number, pauses,
-// breaks, stops and kills as rows, and the wall clock of each row).
+// version 1 but these, in version 2: the steps file (an attempt number,
+// pauses, breaks, stops and kills as rows, and the wall clock of each row);
+// the plan and the data file (kind and colour by name; each trial's practice
+// flag, block, test side and image shifts; the data file also where the
+// images were on screen).
 //
 // A format's version goes up with any change that a reader of its files
 // would notice: a column or key added, removed, renamed or moved, a value
@@ -25,8 +28,8 @@ struct FileFormat {
   int version;            // the version written; a reader reads versions 1 to this one
 };
 
-inline constexpr FileFormat dataFileFormat{"yabane-data-file", "data file", 1};
-inline constexpr FileFormat planFormat{"yabane-plan", "plan", 1};
+inline constexpr FileFormat dataFileFormat{"yabane-data-file", "data file", 2};
+inline constexpr FileFormat planFormat{"yabane-plan", "plan", 2};
 inline constexpr FileFormat stepsFormat{"yabane-steps", "steps file", 2};
 inline constexpr FileFormat manifestFormat{"yabane-manifest", "manifest", 1};
 inline constexpr FileFormat sessionRecordFormat{"yabane-session-record", "session record", 1};

@@ -97,10 +97,18 @@ void completeDerived(DataRow& row) {
 
 std::string dataHeader() { return csvLine(columnNames(columns())); }
 
-std::string formatDataRow(const DataRow& row) { return formatRow(columns(), row); }
+std::string formatDataRow(const DataRow& row, int version) {
+  return formatRow(dataFileVersions().at(std::size_t(version - 1)).columns, row);
+}
 
 std::vector<DataRow> readDataFile(std::string_view text, const std::string& fileName) {
   return readTable(text, fileName, dataFileFormat, dataFileVersions());
+}
+
+DataTable readDataTable(std::string_view text, const std::string& fileName) {
+  const std::vector<CsvRecord> records = readRecords(text, fileName);
+  const TableVersion<DataRow>& version = headerVersion(records.front(), fileName, dataFileFormat, dataFileVersions());
+  return {version.version, readRows(records, version.columns, fileName)};
 }
 
 }  // namespace yabane::study

@@ -57,9 +57,11 @@ struct DataRow : Trial {
 // Fills in the derived columns from the others.
 void completeDerived(DataRow& row);
 
-// The header row and a data row as written, each one line ending in "\n".
+// The header row and a data row as written, each one line ending in "\n";
+// a row of a file of an earlier version in that version's columns (a
+// session resumed goes on in its file's version).
 std::string dataHeader();
-std::string formatDataRow(const DataRow& row);
+std::string formatDataRow(const DataRow& row, int version = dataFileFormat.version);
 
 // The columns of every version of the data file ever written, oldest first
 // (table.h); the last is written today.
@@ -70,5 +72,12 @@ const std::vector<TableVersion<DataRow>>& dataFileVersions();
 // and naming the file, the line and the column of the first value that
 // cannot be read.
 std::vector<DataRow> readDataFile(std::string_view text, const std::string& fileName);
+
+// The same, with the version of the file's header.
+struct DataTable {
+  int version = 0;
+  std::vector<DataRow> rows;
+};
+DataTable readDataTable(std::string_view text, const std::string& fileName);
 
 }  // namespace yabane::study

@@ -37,7 +37,7 @@ AdjustSettings adjustSettingsOf(const Design& design) {
 
 SessionRun::SessionRun(AdjustSettings settings, SessionRecord record, std::string recordPath,
                        std::vector<Trial> plan, std::vector<DataRow> rows, AppendFile data, AppendFile steps,
-                       FileLock lock, int stepsVersion)
+                       FileLock lock, int stepsVersion, int dataVersion)
     : settings_(settings),
       record_(std::move(record)),
       recordPath_(std::move(recordPath)),
@@ -47,6 +47,7 @@ SessionRun::SessionRun(AdjustSettings settings, SessionRecord record, std::strin
       steps_(std::move(steps)),
       lock_(std::move(lock)),
       stepsVersion_(stepsVersion),
+      dataVersion_(dataVersion),
       attempt_(attemptOf(record_)),
       adjustment_(finished() ? Adjustment(0, 0) : Adjustment(trial().startLength, trial().startHeight)) {}
 
@@ -129,7 +130,7 @@ DataRow SessionRun::confirm(const Moment& now, const std::string& testSha256, co
   row.timeUtc = isoUtc(now.utc);
   completeDerived(row);
 
-  data_.append(formatDataRow(row));
+  data_.append(formatDataRow(row, dataVersion_));
   data_.sync();
   steps_.sync();
 

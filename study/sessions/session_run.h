@@ -94,11 +94,12 @@ class SessionRun {
  public:
   // `rows` are the rows already in `data`, those of the plan's first trials;
   // `lock` is the data file's, held while the session runs; `stepsVersion`
-  // the version of the steps file's header, which its rows keep. The
-  // attempt is the record's count of "started" and "resumed" events.
+  // the version of the steps file's header, which its rows keep, and
+  // `dataVersion` that of the data file. The attempt is the record's count
+  // of "started" and "resumed" events.
   SessionRun(AdjustSettings settings, SessionRecord record, std::string recordPath, std::vector<Trial> plan,
              std::vector<DataRow> rows, AppendFile data, AppendFile steps, FileLock lock,
-             int stepsVersion = stepsFormat.version);
+             int stepsVersion = stepsFormat.version, int dataVersion = dataFileFormat.version);
 
   bool finished() const { return done() == total(); }
   std::int64_t done() const { return std::int64_t(rows_.size()); }
@@ -164,6 +165,7 @@ class SessionRun {
   AppendFile data_, steps_;
   FileLock lock_;
   int stepsVersion_;
+  int dataVersion_;
   std::int64_t attempt_;
   Adjustment adjustment_;
   bool started_ = false;  // the current trial has appeared

@@ -149,11 +149,13 @@ std::string_view wholeLines(std::string_view text) {
 struct DataRows {
   std::vector<DataRow> rows;
   bool lastLacksBreak = false;
+  int version = 0;
 };
 
 DataRows readRows(const std::string& text, const std::string& fileName) {
   const std::string_view whole = wholeLines(text);
-  DataRows read{readDataFile(whole, fileName), false};
+  DataTable table = readDataTable(whole, fileName);
+  DataRows read{std::move(table.rows), false, table.version};
   if (whole.size() == text.size()) return read;
   try {
     std::vector<DataRow> all = readDataFile(text + "\n", fileName);
@@ -252,7 +254,10 @@ std::string mended(bool completedLastRow, const AppendFile& data, const AppendFi
 
 SessionRun startSession(const Design& design, std::uint64_t seed, const std::string& folder,
                         const std::string& observer, const SessionContext& context) {
-  std::vector<Trial> plan = makePlan(design, seed);
+  checkSeriesSplit(design);
+  if (const std::string problem = blockOrderProblem(design, observer); !problem.empty())
+    throw InputError(design.file, 0, "", problem);
+  std::vector<Trial> plan = makePlan(design, seed, observer);
   Claim claim = claimName(folder, observer, context.now);
   const SessionFiles& files = claim.files;
   Cleanup cleanup;
@@ -305,7 +310,7 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   checkSameFile(recorded.conditions, conditionsCopy(design), "conditions file");
 
   std::vector<Trial> plan = readPlan(readInput(files.plan), files.plan);
-  if (plan != makePlan(design, recorded.seed) || std::int64_t(plan.size()) != recorded.trials)
+  if (plan != makePlan(design, recorded.seed, recorded.observer) || std::int64_t(plan.size()) != recorded.trials)
     throw InputError(files.plan, 0, "", "not the plan of the recorded design and seed " + std::to_string(recorded.seed));
   DataRows read = readRows(readInput(files.data), files.data);
   std::vector<DataRow>& rows = read.rows;
@@ -334,7 +339,7 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   record.events.push_back({"resumed", now, done, context.screen, mended(read.lastLacksBreak, data, steps)});
   saveText(files.record, formatRecord(record));
   return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), std::move(rows),
-                    std::move(data), std::move(steps), std::move(lock), stepsRead.version);
+                    std::move(data), std::move(steps), std::move(lock), stepsRead.version, read.version);
 }
 
 }  // namespace yabane::study

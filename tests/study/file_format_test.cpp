@@ -195,6 +195,28 @@ TEST(FileFormats, VersionOneFilesHoldTheirValues) {
   EXPECT_EQ(fast, 1u);
 }
 
+// The data file and the plan of version 2: the session of version 1 as
+// today's yabane writes it, shown on a 1280 x 800 screen. Every value of
+// version 1 reads the same; kind and colour are written by name, and the
+// images' places are those of the left and right places on that screen.
+TEST(FileFormats, VersionTwoDataAndPlanHoldTheValuesOfVersionOne) {
+  const auto rows1 = readDataFile(corpusText(1, session + ".csv"), "data");
+  const auto rows2 = readDataFile(corpusText(2, session + ".csv"), "data");
+  const auto plan1 = readPlan(corpusText(1, session + "_plan.csv"), "plan");
+  const auto plan2 = readPlan(corpusText(2, session + "_plan.csv"), "plan");
+  EXPECT_EQ(plan2, plan1);
+  ASSERT_EQ(rows2.size(), rows1.size());
+  for (std::size_t i = 0; i < rows2.size(); ++i) {
+    DataRow placed = rows1[i];
+    placed.testX = 228;
+    placed.comparisonX = 652;
+    placed.testY = placed.comparisonY = 200;
+    EXPECT_EQ(rows2[i], placed) << "row " << i;
+  }
+  const std::string text = corpusText(2, session + ".csv");
+  EXPECT_NE(text.find(",descending,0,,left,0,0,0,0,outward,red,150,"), std::string::npos);
+}
+
 // The steps file of version 2: the same session run again, each trial's
 // rows of its last attempt leading from the plan's start size to its data
 // row's final size, the time off screen (a pause, the instructions) in
@@ -251,8 +273,9 @@ TEST(FileFormats, LaterAndUnknownVersionsAreRefusedNamingTheFormat) {
       extra.insert(at, ",extra");
     return extra;
   };
-  const std::string dataText = corpusText(1, session + ".csv");
-  const std::string dataHeaderV1 = firstLine(dataText);
+  const std::string dataText = corpusText(2, session + ".csv");
+  const std::string dataHeaderV1 = firstLine(corpusText(1, session + ".csv"));
+  const std::string dataHeaderV2 = firstLine(dataText);
   const std::string later = "; a data file written by a later yabane needs that yabane to read it";
   std::string renamed = dataText;
   renamed.replace(renamed.find(",seed,"), 6, ",seed_value,");
@@ -268,14 +291,18 @@ TEST(FileFormats, LaterAndUnknownVersionsAreRefusedNamingTheFormat) {
   const Case cases[] = {
       {"data file with a column more", fromCorpus(session + ".csv", readDataFile),
        session + ".csv:1: the header is not that of a data file version this build reads (yabane-data-file "
-                 "version 1): it has 36 fields where version 1 has 35" +
+                 "versions 1 to 2): it has 36 fields where version 1 has 35" +
            later + ". The header of version 1: " + dataHeaderV1},
       {"data file with a column renamed", [&] { readDataFile(renamed, "x.csv"); },
-       "x.csv:1: the header is not that of a data file version this build reads (yabane-data-file version 1): "
-       "field 3 is not version 1's 'seed'" +
-           later + ". The header of version 1: " + dataHeaderV1},
+       "x.csv:1: the header is not that of a data file version this build reads (yabane-data-file versions 1 to "
+       "2): field 3 is not version 2's 'seed'" +
+           later + ". The header of version 2: " + dataHeaderV2},
+      {"data file of version 2 with a column more", [&] { readDataFile(withExtraColumn(dataText), "x.csv"); },
+       "x.csv:1: the header is not that of a data file version this build reads (yabane-data-file versions 1 to "
+       "2): it has 47 fields where version 2 has 46" +
+           later + ". The header of version 2: " + dataHeaderV2},
       {"plan", fromCorpus(session + "_plan.csv", readPlan),
-       session + "_plan.csv:1: the header is not that of a plan version this build reads (yabane-plan version 1): "
+       session + "_plan.csv:1: the header is not that of a plan version this build reads (yabane-plan versions 1 to 2): "
                  "it has 19 fields where version 1 has 18; a plan written by a later yabane needs that yabane to "
                  "read it. The header of version 1: " +
            firstLine(corpusText(1, session + "_plan.csv"))},

@@ -374,6 +374,30 @@ TEST_F(SessionStart, AStepsFileOfVersionOneStaysInVersionOne) {
   EXPECT_EQ(readStepsTable(text, "steps").version, 1);
 }
 
+// A data file of version 1, from before kind and colour were written by
+// name, goes on in version 1 when resumed: one header for every row.
+TEST_F(SessionStart, ADataFileOfVersionOneStaysInVersionOne) {
+  {
+    SessionRun run = start();
+    runTrial(run, 0);
+  }
+  const auto written = readDataFile(textOf(dataPath()), "data");
+  ASSERT_EQ(written.size(), 1u);
+  std::string v1 = csvLine(columnNames(dataFileVersions().front().columns));
+  for (const DataRow& row : written) v1 += formatDataRow(row, 1);
+  writeText(dataPath(), v1);
+  {
+    SessionRun run = resumeSession(dataPath(), design(), context);
+    runTrial(run, 4000);
+  }
+  const std::string text = textOf(dataPath());
+  EXPECT_TRUE(text.starts_with(v1)) << text;
+  const DataTable table = readDataTable(text, "data");
+  EXPECT_EQ(table.version, 1);
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(static_cast<const Trial&>(table.rows[1]), makePlan(design(), 7)[1]);
+}
+
 // A steps file that does not read is named before anything is written.
 TEST_F(SessionStart, ResumingRefusesAStepsFileThatDoesNotRead) {
   {
