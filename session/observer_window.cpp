@@ -4,13 +4,17 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QWheelEvent>
+#include <cmath>
 #include <system_error>
 
 #include "bmp.h"
+#include "drawing_steps.h"
 #include "errors.h"
 #include "full_screen.h"
 #include "image_control.h"
+#include "image_placement.h"
 #include "rendering.h"
 #include "report.h"
 #include "screen.h"
@@ -45,6 +49,12 @@ ObserverWindow::ObserverWindow(study::SessionRun run, QString instructions, Cloc
       text_(addText(*this, Qt::AlignCenter)),
       results_(new SummaryView(this)) {
   dressWindow(*this, QStringLiteral("yabane-session"));
+  // The images' own background all round: no edge of theirs shows.
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(imageBackground & 0xFF, (imageBackground >> 8) & 0xFF,
+                                            (imageBackground >> 16) & 0xFF));
+  palette.setColor(QPalette::WindowText, Qt::black);
+  setPalette(palette);
   results_->hide();
   showScreen(Screen::Instructions);
 }
@@ -144,11 +154,12 @@ void ObserverWindow::closeEvent(QCloseEvent* event) {
 void ObserverWindow::resizeEvent(QResizeEvent*) { layOut(); }
 
 void ObserverWindow::layOut() {
-  const int side = imageSide(devicePixelRatioF());
-  const int left = (width() - 2 * side - imageGap) / 2;
-  const int top = (height() - side) / 2;
-  test_->setGeometry(left, top, side, side);
-  comparison_->setGeometry(left + side + imageGap, top, side, side);
+  if (!run_.finished()) {
+    const ImagePlacement place = placeImages(size(), imageSide(devicePixelRatioF()), devicePixelRatioF(),
+                                             run_.settings().jitterPx, run_.trial());
+    test_->setGeometry(place.test);
+    comparison_->setGeometry(place.comparison);
+  }
   const int margin = 40;
   const QRect inside = rect().adjusted(margin, margin, -margin, -margin);
   if (results_->isVisible()) {
@@ -206,6 +217,7 @@ void ObserverWindow::showTrial() {
         study::drawComparisonImage(trial.parameters, run_.adjustment().length(), run_.adjustment().height());
     drawn_ = true;
     wheelDelta_ = 0;
+    layOut();  // each trial's own places
   }
   text_->hide();
   test_->show();
@@ -230,11 +242,21 @@ void ObserverWindow::adjust(study::Direction direction, bool coarse, const char*
   if (run_.adjust(direction, coarse, key, clock_.now())) drawComparison();
 }
 
+// Where the images are on the screen, in device pixels.
+study::ImagePositions ObserverWindow::positions() const {
+  const auto at = [this](const TImage& image) {
+    const QPoint p = image.mapToGlobal(QPoint(0, 0)) - screen()->geometry().topLeft();
+    return QPoint(int(std::lround(p.x() * devicePixelRatioF())), int(std::lround(p.y() * devicePixelRatioF())));
+  };
+  const QPoint test = at(*test_), comparison = at(*comparison_);
+  return {test.x(), test.y(), comparison.x(), comparison.y()};
+}
+
 void ObserverWindow::confirm() {
   const study::Moment now = clock_.now();
   if (!run_.canConfirm(now.steadyMs)) return;
   // The images as they are on screen now.
-  run_.confirm(now, hashOf(*test_), hashOf(*comparison_), devicePixelRatioF());
+  run_.confirm(now, hashOf(*test_), hashOf(*comparison_), devicePixelRatioF(), positions());
   drawn_ = false;
   if (run_.finished()) {
     finish("completed");

@@ -1,8 +1,9 @@
-// The observer window: full screen, the window's background colour, and
-// either the two images of the trial side by side and centred, each 400 x
-// 400 at one stimulus pixel per device pixel, with no numbers, no controls
-// and no mouse pointer; or one of the session's text screens (instructions,
-// pause, break, end).
+// The observer window: full screen, on the images' own background colour
+// (no edge of an image shows), and either the two images of the trial side
+// by side, each 400 x 400 at one stimulus pixel per device pixel, the test
+// on the trial's side and each shifted as the plan says
+// (image_placement.h), with no numbers, no controls and no mouse pointer;
+// or one of the session's text screens (instructions, pause, break, end).
 //
 // Keys in a trial: Right / Left lengthen / shorten the comparison by the
 // fine step, with Shift by the coarse step; Up / Down do the same for its
@@ -74,6 +75,7 @@ class ObserverWindow : public QWidget {
   void finish(const char* event);
   void fail(const std::string& what);
   void layOut();
+  study::ImagePositions positions() const;
   void showResults();
 
   study::SessionRun run_;

@@ -90,7 +90,11 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
     if (!options.observer.empty() && options.observer != record.observer)
       return fail(exitBadInput, "--observer: the session of " + options.resume + " is that of observer '" +
                                     record.observer + "'");
-    design = study::loadDesign(options.design.empty() ? record.design.path : options.design);
+    // Sizes in degrees as the session first turned them into pixels.
+    design = study::sizesInPixels(study::loadDesign(options.design.empty() ? record.design.path : options.design),
+                                  record.pxPerMm);
+    if (const std::string problem = fitProblem(screen, options.screen, design.jitterPx); !problem.empty())
+      return fail(exitBadInput, problem);
     study::SessionRun run = study::resumeSession(options.resume, design, context);
     // What resuming mended, such as where the bytes of a cut line went; the
     // paths escaped, so that no name can act on the terminal.
@@ -111,6 +115,8 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
   if (!options.out.empty() && !std::filesystem::is_directory(options.out))
     return fail(exitBadInput, "--out: " + study::quotedText(options.out) + " is not a folder");
   design = study::loadDesign(options.design);
+  if (const std::string problem = fitProblem(screen, options.screen, design.jitterPx); !problem.empty())
+    return fail(exitBadInput, problem);
   if (design.pxPerMm) {
     context.pxPerMm = design.pxPerMm;
     context.pxPerMmSource = study::PxPerMmSource::Design;
@@ -118,6 +124,7 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
     context.pxPerMm = stored;
     context.pxPerMmSource = study::PxPerMmSource::Calibration;
   }
+  design = study::sizesInPixels(std::move(design), context.pxPerMm);
   const std::uint64_t seed = design.seed ? *design.seed : study::freshSeed();
   return study::startSession(design, seed, options.out, observer, context);
 }
@@ -169,7 +176,7 @@ std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options&
     if (const int* status = std::get_if<int>(&run)) return *status;
     useLanguage(study::languageName(design.language));
     return std::make_unique<ObserverWindow>(std::move(std::get<study::SessionRun>(run)),
-                                            instructionsText(design.instructions, design.adjustHeight), clock,
+                                            instructionsText(design.instructions, design.adjustHeight, design.testSide), clock,
                                             design.showResults);
   } catch (const study::InputError& e) {
     return fail(exitBadInput, e.what());

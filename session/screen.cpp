@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "image_placement.h"
+
 namespace yabane::session {
 
 QScreen* screenAt(int index) {
@@ -36,15 +38,16 @@ study::ScreenInfo screenInfo(const QScreen& screen, int index) {
 
 int imageSide(qreal devicePixelRatio) { return int(std::ceil(400 / devicePixelRatio - 1e-9)); }
 
-std::string fitProblem(const QScreen& screen, int index) {
+std::string fitProblem(const QScreen& screen, int index, int jitterPx) {
   const QSize size = screen.geometry().size();
-  const int side = imageSide(screen.devicePixelRatio());
-  if (2 * side + imageGap <= size.width() && side <= size.height()) return {};
+  const QSize needed = spaceForImages(imageSide(screen.devicePixelRatio()), screen.devicePixelRatio(), jitterPx);
+  if (needed.width() <= size.width() && needed.height() <= size.height()) return {};
   const qreal r = screen.devicePixelRatio();
   const auto device = [r](int logical) { return std::to_string(int(std::lround(logical * r))); };
   return "screen " + std::to_string(index) + " (" + screen.name().toStdString() + ") is " + device(size.width()) +
          " x " + device(size.height()) + " device pixels: too small to show the two 400 x 400 images side by side "
-         "at 1:1, which takes " + device(2 * side + imageGap) + " x " + device(side);
+         "at 1:1" + (jitterPx > 0 ? " with a jitter of " + std::to_string(jitterPx) + " px" : std::string()) +
+         ", which takes " + device(needed.width()) + " x " + device(needed.height());
 }
 
 std::optional<double> reportedPxPerMm(const QScreen& screen) {

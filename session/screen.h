@@ -28,8 +28,9 @@ study::ScreenInfo screenInfo(const QScreen& screen, int index);
 // image at 1:1 on a screen of this device pixel ratio.
 int imageSide(qreal devicePixelRatio);
 
-// Why the screen cannot show both images whole at 1:1; empty when it can.
-std::string fitProblem(const QScreen& screen, int index);
+// Why the screen cannot show both images whole at 1:1 at every shift up to
+// jitterPx (image_placement.h); empty when it can.
+std::string fitProblem(const QScreen& screen, int index, int jitterPx = 0);
 
 // Pixels per mm as the screen reports its size; nothing when it reports none.
 std::optional<double> reportedPxPerMm(const QScreen& screen);

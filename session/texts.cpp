@@ -3,17 +3,43 @@
 #include <QCoreApplication>
 
 namespace yabane::session {
-QString instructionsText(const std::optional<std::string>& designText, bool adjustHeight) {
+namespace {
+
+// What to adjust, naming the sides where the design fixes them.
+QString task(study::TestSide side) {
+  switch (side) {
+    case study::TestSide::Left:
+      return QCoreApplication::translate(
+          "session",
+          "Adjust the length of the rectangle on the right until it looks as long as the horizontal line of the "
+          "figure on the left.\n\n"
+          "→ / ←: longer / shorter (hold Shift for larger steps)\n"
+          "Mouse wheel: longer / shorter, a little at a time\n");
+    case study::TestSide::Right:
+      return QCoreApplication::translate(
+          "session",
+          "Adjust the length of the rectangle on the left until it looks as long as the horizontal line of the "
+          "figure on the right.\n\n"
+          "→ / ←: longer / shorter (hold Shift for larger steps)\n"
+          "Mouse wheel: longer / shorter, a little at a time\n");
+    case study::TestSide::Balanced: break;
+  }
+  return QCoreApplication::translate(
+      "session",
+      "Adjust the length of the rectangle until it looks as long as the horizontal line of the figure; the "
+      "figure is on the left or on the right.\n\n"
+      "→ / ←: longer / shorter (hold Shift for larger steps)\n"
+      "Mouse wheel: longer / shorter, a little at a time\n");
+}
+
+}  // namespace
+
+QString instructionsText(const std::optional<std::string>& designText, bool adjustHeight, study::TestSide side) {
   QString text;
   if (designText) {
     text = QString::fromStdString(*designText);
   } else {
-    text = QCoreApplication::translate(
-        "session",
-        "Adjust the length of the rectangle on the right until it looks as long as the horizontal line of the "
-        "figure on the left.\n\n"
-        "→ / ←: longer / shorter (hold Shift for larger steps)\n"
-        "Mouse wheel: longer / shorter, a little at a time\n");
+    text = task(side);
     if (adjustHeight)
       text += QCoreApplication::translate("session", "↑ / ↓: taller / lower (hold Shift for larger steps)\n");
     text += QCoreApplication::translate("session",

@@ -8,11 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "design.h"
+
 namespace yabane::session {
 
 // The instructions: the design's text as it is given (never translated), or
 // a text naming the keys; both end with how to begin.
-QString instructionsText(const std::optional<std::string>& designText, bool adjustHeight);
+// The keys' text names the sides of the figure and the rectangle where the
+// design fixes them.
+QString instructionsText(const std::optional<std::string>& designText, bool adjustHeight,
+                         study::TestSide side = study::TestSide::Left);
 
 QString pausedText();
 QString breakText(std::int64_t done, std::int64_t total);

@@ -65,6 +65,30 @@ Mouse wheel: longer / shorter, a little at a time
 </translation>
     </message>
     <message>
+        <source>Adjust the length of the rectangle on the left until it looks as long as the horizontal line of the figure on the right.
+
+→ / ←: longer / shorter (hold Shift for larger steps)
+Mouse wheel: longer / shorter, a little at a time
+</source>
+        <translation>右の図形の横線と同じ長さに見えるまで、左の長方形の長さを調整してください。
+
+→ / ←：長くする / 短くする（Shift を押しながらで大きく）
+マウスのホイール：少しずつ長く / 短くする
+</translation>
+    </message>
+    <message>
+        <source>Adjust the length of the rectangle until it looks as long as the horizontal line of the figure; the figure is on the left or on the right.
+
+→ / ←: longer / shorter (hold Shift for larger steps)
+Mouse wheel: longer / shorter, a little at a time
+</source>
+        <translation>図形の横線と同じ長さに見えるまで、長方形の長さを調整してください。図形は左にも右にも出ます。
+
+→ / ←：長くする / 短くする（Shift を押しながらで大きく）
+マウスのホイール：少しずつ長く / 短くする
+</translation>
+    </message>
+    <message>
         <source>↑ / ↓: taller / lower (hold Shift for larger steps)
 </source>
         <translation>↑ / ↓：高くする / 低くする（Shift を押しながらで大きく）

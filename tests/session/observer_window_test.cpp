@@ -22,6 +22,7 @@
 #include "sha256.h"
 #include "steps_file.h"
 #include "summary_view.h"
+#include "texts.h"
 
 using namespace session_test;
 using yabane::session::ObserverWindow;
@@ -504,6 +505,8 @@ class ObserverWindowTest : public QObject {
   // while the message is on screen.
   void aFailedWriteStopsTheSession() {
     // Long labels and six trials make the data file outgrow the record.
+    study_->setDesign(R"("seed": 7, "min_view_ms": 500, "break_every": 2, "adjust_height": true,
+                         "series_split": "allow_unequal")");
     writeText(study_->path(QStringLiteral("c.csv")), "condition,reps,shaft-length\n" + std::string(150, 'a') +
                                                          ",3,150\n" + std::string(150, 'b') + ",3,120\n");
     QVERIFY(start());
@@ -568,6 +571,58 @@ class ObserverWindowTest : public QObject {
       QCOMPARE(counter.paints, i);
     }
     QCOMPARE(window_->run().adjustment().length(), plan()[0].startLength + 30);
+  }
+
+  // Nothing on the screen serves as a ruler: all round the images is their
+  // own white, so no edge of an image shows; the test is on its trial's
+  // side, each image is moved by its trial's shift from its place, and the
+  // images never come closer than the usual gap. The row records where
+  // each image was, in device pixels.
+  void noRulerSidesAndShiftsAsPlanned() {
+    study_->setDesign(R"("seed": 7, "min_view_ms": 0, "test_side": "balanced", "jitter_px": 30)");
+    QVERIFY(start());
+    QCOMPARE(window_->devicePixelRatioF(), 1.0);
+    // Without the design's instructions, the keys' text names the sides only
+    // where the design fixes them.
+    using yabane::session::instructionsText;
+    QVERIFY(instructionsText(std::nullopt, false).startsWith(QStringLiteral("左の図形の横線")));
+    QVERIFY(instructionsText(std::nullopt, false, study::TestSide::Right).startsWith(QStringLiteral("右の図形の横線")));
+    QVERIFY(instructionsText(std::nullopt, false, study::TestSide::Balanced).contains(QStringLiteral("図形は左にも右にも出ます")));
+    press(window_.get(), Qt::Key_Space);
+    const std::vector<study::Trial> trials = plan();
+    // The two places, 400 apart plus the gap and twice the jitter, centred.
+    const int leftPlace = (window_->width() - (2 * 400 + yabane::session::imageGap + 60)) / 2;
+    const int rightPlace = leftPlace + 400 + yabane::session::imageGap + 60;
+    const int top = (window_->height() - 400) / 2;
+    std::vector<QRect> tests, comparisons;
+    for (const study::Trial& t : trials) {
+      const QRect test = window_->testImage().geometry(), comparison = window_->comparisonImage().geometry();
+      const bool left = t.testSide == study::Side::Left;
+      QCOMPARE(test.topLeft(), QPoint((left ? leftPlace : rightPlace) + t.testShift.x, top + t.testShift.y));
+      QCOMPARE(comparison.topLeft(),
+               QPoint((left ? rightPlace : leftPlace) + t.comparisonShift.x, top + t.comparisonShift.y));
+      const QRect first = left ? test : comparison, second = left ? comparison : test;
+      QVERIFY(second.left() - first.right() - 1 >= yabane::session::imageGap);
+      const auto* store = dynamic_cast<const QImage*>(window_->backingStore()->paintDevice());
+      QVERIFY(store != nullptr);
+      const QImage screen = store->convertToFormat(QImage::Format_RGB32);
+      const QRect testInside = test.adjusted(1, 1, -1, -1), comparisonInside = comparison.adjusted(1, 1, -1, -1);
+      for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+          if (testInside.contains(x, y) || comparisonInside.contains(x, y)) continue;
+          if (screen.pixel(x, y) != qRgb(255, 255, 255))
+            QFAIL(qPrintable(QStringLiteral("trial %1: pixel %2,%3 is not the background").arg(t.trial).arg(x).arg(y)));
+        }
+      tests.push_back(test);
+      comparisons.push_back(comparison);
+      press(window_.get(), Qt::Key_Space);
+    }
+    const std::vector<study::DataRow> written = rows();
+    QCOMPARE(written.size(), trials.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      QCOMPARE(QPoint(written[i].testX, written[i].testY), tests[i].topLeft());
+      QCOMPARE(QPoint(written[i].comparisonX, written[i].comparisonY), comparisons[i].topLeft());
+    }
   }
 
   // The two images on the screen: at 1:1 in device pixels, side by side,
