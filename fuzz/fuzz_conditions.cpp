@@ -5,7 +5,8 @@
 // are not empty, their labels are safe as file names, in NFC and name a file
 // each also where case or Unicode normalisation is ignored, their reps within
 // 1..maxReps; and written out again, every column and every cell (in
-// decimal, items by index), they read back the same.
+// decimal, items by index, sizes in degrees in the shortest form that reads
+// back, the block column where the file had one), they read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -17,6 +18,7 @@
 #include "file_name.h"
 #include "input_checks.h"
 #include "input_error.h"
+#include "table.h"
 #include "unicode_name.h"
 
 namespace {
@@ -28,12 +30,19 @@ constexpr const char* kFile = "lab/conditions.csv";
 
 // Every condition with every column filled in.
 std::string written(const std::vector<Condition>& conditions) {
+  const bool blocks = !conditions.front().block.empty();
   std::vector<std::string> header = {"condition", "reps"};
+  if (blocks) header.emplace_back("block");
   for (const ParameterInfo& p : parameterInfo) header.emplace_back(p.option);
   std::string text = csvLine(header);
   for (const Condition& c : conditions) {
     std::vector<std::string> row = {c.label, c.reps ? std::to_string(*c.reps) : ""};
-    for (const ParameterInfo& p : parameterInfo) row.push_back(std::to_string(c.parameters[p.parameter]));
+    if (blocks) row.push_back(c.block);
+    for (const ParameterInfo& p : parameterInfo) {
+      const auto degrees = c.degrees.find(p.parameter);
+      row.push_back(degrees == c.degrees.end() ? std::to_string(c.parameters[p.parameter])
+                                               : formatNumber(degrees->second) + "deg");
+    }
     text += csvLine(row);
   }
   return text;
@@ -49,6 +58,9 @@ void checkAccepted(const std::vector<Condition>& conditions, const std::string& 
     if (!files.insert(sameFileKey(c.label)).second)
       fail("accepted labels that are one file where case or normalisation is ignored:", c.label);
     if (c.reps && (*c.reps < 1 || *c.reps > maxReps)) fail("accepted reps out of range:", text);
+    if (c.block.empty() != conditions.front().block.empty()) fail("accepted a block for some conditions only:", text);
+    for (const auto& [parameter, angle] : c.degrees)
+      if (!(angle > 0 && angle < 180)) fail("accepted an angle out of range:", text);
   }
   const std::string again = written(conditions);
   yabane::fuzz::checkReadsBack("the conditions", again,
