@@ -136,6 +136,12 @@ class SessionProgramTest : public QObject {
     QTest::newRow("screen too small") << Change([](Options& o, Study&) { o.screen = 1; })
                                       << "screen 1 (screen-1) is 800 x 600 device pixels: too small to show the two "
                                          "400 x 400 images side by side at 1:1, which takes 824 x 400";
+    QTest::newRow("screen too small for the jitter")
+        << Change([](Options&, Study& s) { s.setDesign(R"("seed": 7, "jitter_px": 200)"); })
+        << "screen 0 (screen-0) is 1280 x 800 device pixels: too small to show the two 400 x 400 images side by "
+           "side at 1:1 with a jitter of 200 px, which takes 1624 x 800";
+    QTest::newRow("odd split") << Change([](Options&, Study& s) { writeText(s.path("c.csv"), "condition,reps\na,3\n"); })
+                               << "$/c.csv: column 'reps': condition 'a' has 3 trials";
     QTest::newRow("no such screen") << Change([](Options& o, Study&) { o.screen = 2; })
                                     << "--screen 2: there is no such screen; the screens are 0 to 1";
     QTest::newRow("unsafe observer") << Change([](Options& o, Study&) { o.observer = "a/b"; })
