@@ -1,7 +1,10 @@
 // yabane-study summary DATA.csv... [--out summary.csv] [--plot FILE]
 //   [--y length|ce|ce_pct] [--language ja|en] [--bootstrap N] [--seed S]
-//   [--by condition|observer]
-// The table of results on stdout, and as CSV and a plot where asked. Every
+//   [--by condition|observer] [--strict]
+// The table of results on stdout, and as CSV and a plot where asked. A row
+// whose derived columns disagree with its other columns (derived_check.h)
+// gets a warning on stderr naming the file, line, column and both values;
+// the summary works from the other columns; --strict makes it bad input. Every
 // data file is read and checked before anything is written, so bad input
 // (exit 2) leaves no file behind; each file is written under a temporary
 // name and renamed into place. The plot's texts are Japanese unless
@@ -13,6 +16,7 @@
 #include <system_error>
 
 #include "data_file.h"
+#include "derived_check.h"
 #include "design.h"
 #include "headless_gui.h"
 #include "input_error.h"
@@ -37,15 +41,20 @@ struct Options {
   std::optional<std::string> seed;
   std::string by = "condition";
   bool practice = false;
+  bool strict = false;
   std::string y{study::measureName(plot::PlotOptions{}.y)};
   std::string language{study::languageName(study::Language::Japanese)};
 };
 
-std::vector<study::DataRow> readAll(const std::vector<std::string>& files) {
+// Every row of the files; a line in `disagreements` per derived cell that
+// disagrees with its row's other columns.
+std::vector<study::DataRow> readAll(const std::vector<std::string>& files, std::vector<std::string>& disagreements) {
   std::vector<study::DataRow> rows;
   for (const std::string& file : files) {
-    const auto read = study::readDataFile(study::readInput(file), file);
-    rows.insert(rows.end(), read.begin(), read.end());
+    const study::DataTable read = study::readDataTable(study::readInput(file), file);
+    rows.insert(rows.end(), read.rows.begin(), read.rows.end());
+    const auto found = study::derivedDisagreementLines(read, file);
+    disagreements.insert(disagreements.end(), found.begin(), found.end());
   }
   return rows;
 }
@@ -77,7 +86,14 @@ int summarise(const Options& options) {
     removeStaleTemporaries(folder, {output.substr(folder.size())});
   }
 
-  const std::vector<study::DataRow> rows = readAll(options.data);
+  std::vector<std::string> disagreements;
+  const std::vector<study::DataRow> rows = readAll(options.data, disagreements);
+  for (const std::string& line : disagreements)
+    std::cerr << "yabane-study: " << (options.strict ? "" : "warning: ") << line << '\n';
+  if (options.strict && !disagreements.empty())
+    return fail(exitBadInput, "--strict: " + std::to_string(disagreements.size()) +
+                                  (disagreements.size() == 1 ? " derived cell disagrees" : " derived cells disagree") +
+                                  " with its row's other columns; nothing written");
   study::Summary summary;
   try {
     summary = study::summarise(rows, settings);
@@ -134,6 +150,10 @@ void addSummaryCommand(CLI::App& app, int& status) {
       ->capture_default_str()
       ->check(CLI::IsMember({"condition", "observer"}));
   command->add_flag("--practice", options->practice, "count practice trials too (left out by default)");
+  command->add_flag("--strict", options->strict,
+                    "refuse (exit status 2, nothing written) data files with a row whose error_px, error_pct, "
+                    "final_length_mm or error_deg disagrees with its other columns; without it, each such cell "
+                    "is a warning on stderr and the summary works from the other columns");
   command->callback([options, &status] { status = runCommand([&] { return summarise(*options); }); });
 }
 

@@ -1,5 +1,6 @@
 // yabane-study verify FILE: re-renders what a manifest or a session's data
-// file records and checks every row.
+// file records and checks every row; a data file's derived columns are also
+// worked out again from each row's other columns.
 #include <memory>
 
 #include "study_command.h"
@@ -10,7 +11,10 @@ namespace yabane::cli {
 void addVerifyCommand(CLI::App& app, int& status) {
   auto file = std::make_shared<std::string>();
   CLI::App* command = app.add_subcommand(
-      "verify", "Re-render the images that a manifest or a session's data file records and compare.");
+      "verify",
+      "Re-render the images that a manifest or a session's data file records and compare; in a data file, "
+      "also work out each row's error_px, error_pct, final_length_mm and error_deg again from its other columns "
+      "(to nine significant digits). Exit status 1 when a row differs, each listed with its file and line.");
   command->add_option("FILE", *file, "manifest.csv of an export, or a session's data file")->required();
   command->callback([file, &status] {
     status = runCommand([&] {

@@ -108,7 +108,9 @@ std::vector<DataRow> readDataFile(std::string_view text, const std::string& file
 DataTable readDataTable(std::string_view text, const std::string& fileName) {
   const std::vector<CsvRecord> records = readRecords(text, fileName);
   const TableVersion<DataRow>& version = headerVersion(records.front(), fileName, dataFileFormat, dataFileVersions());
-  return {version.version, readRows(records, version.columns, fileName)};
+  DataTable table{version.version, readRows(records, version.columns, fileName), {}};
+  for (std::size_t r = 1; r < records.size(); ++r) table.lines.push_back(records[r].line);
+  return table;
 }
 
 }  // namespace yabane::study

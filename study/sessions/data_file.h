@@ -73,10 +73,12 @@ const std::vector<TableVersion<DataRow>>& dataFileVersions();
 // cannot be read.
 std::vector<DataRow> readDataFile(std::string_view text, const std::string& fileName);
 
-// The same, with the version of the file's header.
+// The same, with the version of the file's header and the line each row
+// starts on (a quoted cell may hold a line break).
 struct DataTable {
   int version = 0;
   std::vector<DataRow> rows;
+  std::vector<std::size_t> lines;  // counted from 1, one per row
 };
 DataTable readDataTable(std::string_view text, const std::string& fileName);
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "derived_check.h"
 #include "file_lock.h"
 #include "input_error.h"
 #include "plan.h"
@@ -168,21 +168,9 @@ DataRows readRows(const std::string& text, const std::string& fileName) {
   return read;
 }
 
-std::string shown(const std::string& value) { return value.empty() ? "an empty field" : quotedText(value); }
-
-std::string shown(const std::optional<double>& value) { return shown(value ? formatNumber(*value) : ""); }
-
-// Whether a derived number agrees with the one worked out again: to nine
-// significant digits, since another build's maths library may round the
-// last bits of an angle otherwise.
-bool agree(const std::optional<double>& inFile, const std::optional<double>& derived) {
-  if (!inFile || !derived) return inFile.has_value() == derived.has_value();
-  return std::abs(*inFile - *derived) <= 1e-9 * std::max({1.0, std::abs(*inFile), std::abs(*derived)});
-}
-
 // Throws unless the row's image hashes are those of its images drawn again,
-// and its derived columns what its other columns give: a row edited since it
-// was written is refused.
+// and its derived columns what its other columns give (derived_check.h): a
+// row edited since it was written is refused.
 void checkRecomputed(const DataRow& row, const std::string& fileName, std::size_t line) {
   const auto bad = [&](const char* column, const std::string& inFile, const std::string& recomputed,
                        const std::string& source) {
@@ -192,25 +180,16 @@ void checkRecomputed(const DataRow& row, const std::string& fileName, std::size_
   };
   const RenderedHashes hashes = renderedHashes(row);
   if (row.testSha256 != hashes.test)
-    bad("test_sha256", shown(row.testSha256), shown(hashes.test),
+    bad("test_sha256", quotedText(row.testSha256), quotedText(hashes.test),
         "the test image of the plan's condition " + quotedText(row.condition) + ", re-rendered,");
   if (row.comparisonSha256 != hashes.comparison)
-    bad("comparison_sha256", shown(row.comparisonSha256), shown(hashes.comparison),
+    bad("comparison_sha256", quotedText(row.comparisonSha256), quotedText(hashes.comparison),
         "the comparison image at the row's final_length " + std::to_string(row.finalLength) +
             " and final_height " + std::to_string(row.finalHeight) + ", re-rendered,");
-  DataRow derived = row;
-  completeDerived(derived);
-  const std::string others = "the row's other columns";
-  if (row.errorPx != derived.errorPx)
-    bad("error_px", shown(std::to_string(row.errorPx)), shown(std::to_string(derived.errorPx)), others);
-  const std::pair<const char*, std::optional<double> DataRow::*> numbers[] = {
-      {"error_pct", &DataRow::errorPct},
-      {"final_length_mm", &DataRow::finalLengthMm},
-      {"error_deg", &DataRow::errorDeg},
-  };
-  for (const auto& [column, member] : numbers) {
-    if (!agree(row.*member, derived.*member)) bad(column, shown(row.*member), shown(derived.*member), others);
-  }
+  const auto derived = derivedDisagreements(row);
+  if (!derived.empty())
+    bad(derived.front().column.c_str(), derived.front().inFile, derived.front().recomputed,
+        "the row's other columns");
 }
 
 // Throws unless the rows are those of trials 1, 2, ... of the plan, of this

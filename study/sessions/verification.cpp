@@ -6,6 +6,7 @@
 
 #include "bmp.h"
 #include "data_file.h"
+#include "derived_check.h"
 #include "input_error.h"
 #include "parallel.h"
 #include "read_file.h"
@@ -43,6 +44,7 @@ std::string checkDataRow(const DataRow& row) {
   if (row.comparisonSha256 != comparisonHash)
     note(report, "comparison_sha256 " + row.comparisonSha256 + " is not the re-rendered comparison image's " +
                      comparisonHash);
+  for (const DerivedDisagreement& d : derivedDisagreements(row)) note(report, disagreementText(d));
   return report.empty() ? report : "trial " + std::to_string(row.trial) + ": " + report;
 }
 

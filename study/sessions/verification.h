@@ -5,7 +5,8 @@
 //  - A session's data file (its header starts with "observer"): each row's
 //    test image, and its comparison image at the row's final length and
 //    height, are drawn again; test_sha256 and comparison_sha256 must be
-//    their hashes.
+//    their hashes, and the derived columns what the row's other columns
+//    give (derived_check.h).
 #pragma once
 
 #include <cstddef>

@@ -4,12 +4,17 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <numbers>
 
 #include "csv.h"
 #include "program.h"
 #include "setting_rows.h"
 #include "summary.h"
+#include "table.h"
+#include "verification.h"
 
 namespace yabane::study {
 namespace {
@@ -239,6 +244,95 @@ TEST_F(SummaryCli, AFileThatCannotBeWrittenExitsWithOne) {
   const Outcome outcome = run({"p.csv", "--out", "no/such/folder/summary.csv"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("no/such/folder/summary.csv"), std::string::npos) << outcome.err;
+}
+
+// A derived cell edited by hand since its row was written: verify lists it
+// with the file's value and the one its row's other columns give (exit 1);
+// summary warns and works from the other columns, the table as for the rows
+// unedited; with --strict it refuses (exit 2) and writes nothing. A number
+// within nine significant digits of its value agrees. The first row's label
+// holds a line break, so the edited row starts on line 4.
+TEST_F(SummaryCli, EditedDerivedCellsAreFoundByVerifyAndSummary) {
+  testing::Rows rows;
+  rows.pxPerMm = 4;
+  rows.viewingDistanceMm = 500;
+  rows.condition("two\nlines").set(187).condition("B", 1, 45).set(215);
+  for (DataRow& row : rows.rows) {
+    const RenderedHashes hashes = renderedHashes(row);
+    row.testSha256 = hashes.test;
+    row.comparisonSha256 = hashes.comparison;
+  }
+  const DataRow& row = rows.rows[1];
+  // Shaft 200 px, final 215 px at 4 px/mm seen from 500 mm: 50 and 53.75 mm.
+  const double degrees = (2 * std::atan(53.75 / 1000) - 2 * std::atan(50.0 / 1000)) * 180 / std::numbers::pi;
+  ASSERT_NEAR(*row.errorDeg, degrees, 1e-12);
+  const std::string deg = formatNumber(*row.errorDeg);
+  struct Found {
+    std::string column, inFile, recomputed;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(DataRow&)> edit;
+    std::vector<Found> found;  // none: the file agrees
+  };
+  const Case cases[] = {
+      {"error_px", [](DataRow& r) { r.errorPx = 16; }, {{"error_px", "'16'", "'15'"}}},
+      {"error_pct", [](DataRow& r) { r.errorPct = 8; }, {{"error_pct", "'8'", "'7.5'"}}},
+      {"final_length_mm", [](DataRow& r) { r.finalLengthMm = 53.7; }, {{"final_length_mm", "'53.7'", "'53.75'"}}},
+      {"error_deg emptied", [](DataRow& r) { r.errorDeg.reset(); }, {{"error_deg", "an empty field", "'" + deg + "'"}}},
+      {"error_deg off in its ninth digit", [](DataRow& r) { *r.errorDeg += 2e-9; },
+       {{"error_deg", "'" + formatNumber(*row.errorDeg + 2e-9) + "'", "'" + deg + "'"}}},
+      {"error_px and error_pct", [](DataRow& r) {
+         r.errorPx = -15;
+         r.errorPct = -7.5;
+       },
+       {{"error_px", "'-15'", "'15'"}, {"error_pct", "'-7.5'", "'7.5'"}}},
+      {"error_deg within nine digits", [](DataRow& r) { *r.errorDeg += 4e-10; }, {}},
+  };
+  const std::string expectedTable = summaryText(summarise(rows.rows));
+  const std::set<std::string> before = {"p.csv", "q.csv", "e.csv"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataRow edited = row;
+    c.edit(edited);
+    const std::string editedRow = formatDataRow(edited);
+    ASSERT_NE(editedRow, formatDataRow(row));
+    write("e.csv", dataHeader() + formatDataRow(rows.rows[0]) + editedRow);
+    std::string verifyLine = "e.csv:4: trial 2: ", warnings, errors;
+    for (std::size_t i = 0; i < c.found.size(); ++i) {
+      const Found& f = c.found[i];
+      const std::string text =
+          "column '" + f.column + "': the file has " + f.inFile + ", the row's other columns give " + f.recomputed;
+      verifyLine += (i == 0 ? "" : "; ") + text;
+      warnings += "yabane-study: warning: e.csv:4: " + text + "\n";
+      errors += "yabane-study: e.csv:4: " + text + "\n";
+    }
+
+    const Outcome verify = testing_io::runProgram({YABANE_STUDY, "verify", "e.csv"}, dir.path());
+    EXPECT_EQ(verify.status, c.found.empty() ? 0 : 1) << verify.err;
+    EXPECT_EQ(verify.out, c.found.empty() ? "2 rows verified\n" : verifyLine + "\n1 of 2 rows differ\n");
+
+    const Outcome summary = run({"e.csv"});
+    EXPECT_EQ(summary.status, 0) << summary.err;
+    EXPECT_EQ(summary.out, expectedTable);
+    EXPECT_TRUE(summary.err.starts_with(warnings + "2 settings; ")) << summary.err;
+
+    const Outcome strict = run({"e.csv", "--strict", "--out", "s.csv", "--plot", "s.svg"});
+    if (c.found.empty()) {
+      EXPECT_EQ(strict.status, 0) << strict.err;
+      EXPECT_EQ(strict.out, expectedTable);
+      EXPECT_TRUE(dir.entries().contains("s.csv"));
+      std::filesystem::remove(dir / "s.csv");
+      std::filesystem::remove(dir / "s.svg");
+      continue;
+    }
+    const std::string count = c.found.size() == 1 ? "1 derived cell disagrees" : "2 derived cells disagree";
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_EQ(strict.out, "");
+    EXPECT_EQ(strict.err,
+              errors + "yabane-study: --strict: " + count + " with its row's other columns; nothing written\n");
+    EXPECT_EQ(dir.entries(), before);
+  }
 }
 
 }  // namespace
