@@ -9,27 +9,18 @@ namespace {
 QString task(study::TestSide side) {
   switch (side) {
     case study::TestSide::Left:
-      return QCoreApplication::translate(
-          "session",
-          "Adjust the length of the rectangle on the right until it looks as long as the horizontal line of the "
-          "figure on the left.\n\n"
-          "→ / ←: longer / shorter (hold Shift for larger steps)\n"
-          "Mouse wheel: longer / shorter, a little at a time\n");
+      return QCoreApplication::translate("session",
+                                         "Adjust the length of the rectangle on the right until it looks as long as "
+                                         "the horizontal line of the figure on the left.");
     case study::TestSide::Right:
-      return QCoreApplication::translate(
-          "session",
-          "Adjust the length of the rectangle on the left until it looks as long as the horizontal line of the "
-          "figure on the right.\n\n"
-          "→ / ←: longer / shorter (hold Shift for larger steps)\n"
-          "Mouse wheel: longer / shorter, a little at a time\n");
+      return QCoreApplication::translate("session",
+                                         "Adjust the length of the rectangle on the left until it looks as long as "
+                                         "the horizontal line of the figure on the right.");
     case study::TestSide::Balanced: break;
   }
-  return QCoreApplication::translate(
-      "session",
-      "Adjust the length of the rectangle until it looks as long as the horizontal line of the figure; the "
-      "figure is on the left or on the right.\n\n"
-      "→ / ←: longer / shorter (hold Shift for larger steps)\n"
-      "Mouse wheel: longer / shorter, a little at a time\n");
+  return QCoreApplication::translate("session",
+                                     "Adjust the length of the rectangle until it looks as long as the horizontal "
+                                     "line of the figure; the figure is on the left or on the right.");
 }
 
 }  // namespace
@@ -39,7 +30,10 @@ QString instructionsText(const std::optional<std::string>& designText, bool adju
   if (designText) {
     text = QString::fromStdString(*designText);
   } else {
-    text = task(side);
+    text = task(side) + QStringLiteral("\n\n") +
+           QCoreApplication::translate("session",
+                                       "→ / ←: longer / shorter (hold Shift for larger steps)\n"
+                                       "Mouse wheel: longer / shorter, a little at a time\n");
     if (adjustHeight)
       text += QCoreApplication::translate("session", "↑ / ↓: taller / lower (hold Shift for larger steps)\n");
     text += QCoreApplication::translate("session",

@@ -53,38 +53,22 @@ The session stops; every trial confirmed before is saved.</source>
 セッションを終了します。それまでに決定した試行はすべて保存されています。</translation>
     </message>
     <message>
-        <source>Adjust the length of the rectangle on the right until it looks as long as the horizontal line of the figure on the left.
-
-→ / ←: longer / shorter (hold Shift for larger steps)
-Mouse wheel: longer / shorter, a little at a time
-</source>
-        <translation>左の図形の横線と同じ長さに見えるまで、右の長方形の長さを調整してください。
-
-→ / ←：長くする / 短くする（Shift を押しながらで大きく）
-マウスのホイール：少しずつ長く / 短くする
-</translation>
+        <source>Adjust the length of the rectangle on the right until it looks as long as the horizontal line of the figure on the left.</source>
+        <translation>左の図形の横線と同じ長さに見えるまで、右の長方形の長さを調整してください。</translation>
     </message>
     <message>
-        <source>Adjust the length of the rectangle on the left until it looks as long as the horizontal line of the figure on the right.
-
-→ / ←: longer / shorter (hold Shift for larger steps)
-Mouse wheel: longer / shorter, a little at a time
-</source>
-        <translation>右の図形の横線と同じ長さに見えるまで、左の長方形の長さを調整してください。
-
-→ / ←：長くする / 短くする（Shift を押しながらで大きく）
-マウスのホイール：少しずつ長く / 短くする
-</translation>
+        <source>Adjust the length of the rectangle on the left until it looks as long as the horizontal line of the figure on the right.</source>
+        <translation>右の図形の横線と同じ長さに見えるまで、左の長方形の長さを調整してください。</translation>
     </message>
     <message>
-        <source>Adjust the length of the rectangle until it looks as long as the horizontal line of the figure; the figure is on the left or on the right.
-
-→ / ←: longer / shorter (hold Shift for larger steps)
+        <source>Adjust the length of the rectangle until it looks as long as the horizontal line of the figure; the figure is on the left or on the right.</source>
+        <translation>図形の横線と同じ長さに見えるまで、長方形の長さを調整してください。図形は左にも右にも出ます。</translation>
+    </message>
+    <message>
+        <source>→ / ←: longer / shorter (hold Shift for larger steps)
 Mouse wheel: longer / shorter, a little at a time
 </source>
-        <translation>図形の横線と同じ長さに見えるまで、長方形の長さを調整してください。図形は左にも右にも出ます。
-
-→ / ←：長くする / 短くする（Shift を押しながらで大きく）
+        <translation>→ / ←：長くする / 短くする（Shift を押しながらで大きく）
 マウスのホイール：少しずつ長く / 短くする
 </translation>
     </message>
