@@ -10,6 +10,7 @@
 // name and renamed into place. The plot's texts are Japanese unless
 // --language says otherwise: the data files do not name their design's
 // language, and files of several designs may be summarised together.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -100,7 +101,11 @@ int summarise(const Options& options) {
   } catch (const study::SummaryError& e) {
     return fail(exitBadInput, e.what());
   }
-  std::cerr << rows.size() << " settings; " << summary.observers.size() << " observers; "
+  const auto practice = std::ranges::count_if(rows, [](const study::DataRow& r) { return r.practice; });
+  std::cerr << (options.practice ? rows.size() : rows.size() - std::size_t(practice)) << " settings";
+  if (practice > 0) std::cerr << (options.practice ? " (" : " (and ") << practice << " practice trials"
+                              << (options.practice ? " among them)" : " left out)");
+  std::cerr << "; " << summary.observers.size() << " observers; "
             << summary.conditions.size() << " conditions; bootstrap of " << settings.bootstrapResamples
             << " resamples, seed " << settings.seed << '\n';
   if (!writeOut(study::summaryText(summary))) return fail(exitFailed, "cannot write to standard output");

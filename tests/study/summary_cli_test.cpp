@@ -52,6 +52,21 @@ class SummaryCli : public ::testing::Test {
   TempDir dir;
 };
 
+// Practice trials are left out unless --practice, and the count says so.
+TEST_F(SummaryCli, PracticeTrialsLeftOutAndCounted) {
+  testing::Rows practice;
+  practice.observer("R").set(100).set(300);
+  practice.rows[0].practice = true;
+  write("r.csv", practice.file("R"));
+  const Outcome without = run({"r.csv", "--bootstrap", "0"});
+  ASSERT_EQ(without.status, 0) << without.err;
+  EXPECT_TRUE(without.err.starts_with("1 settings (and 1 practice trials left out); 1 observers;")) << without.err;
+  const Outcome with = run({"r.csv", "--bootstrap", "0", "--practice"});
+  ASSERT_EQ(with.status, 0) << with.err;
+  EXPECT_TRUE(with.err.starts_with("2 settings (1 practice trials among them); 1 observers;")) << with.err;
+  EXPECT_NE(with.out, without.out);
+}
+
 TEST_F(SummaryCli, PrintsTheTableAndWritesCsvAndPlot) {
   const Outcome outcome = run({"p.csv", "q.csv", "--out", "summary.csv", "--plot", "plot.png"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
