@@ -1,5 +1,6 @@
 #include "conditions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <variant>
@@ -119,6 +120,13 @@ std::vector<Role> readHeader(const CsvRecord& header, const std::string& fileNam
 }
 
 }  // namespace
+
+std::vector<std::string> blockNames(const std::vector<Condition>& conditions) {
+  std::vector<std::string> names;
+  for (const Condition& c : conditions)
+    if (std::ranges::find(names, c.block) == names.end()) names.push_back(c.block);
+  return names;
+}
 
 std::string conditionColumns() {
   std::string names = "condition, reps, block";

@@ -49,6 +49,10 @@ struct Condition {
 // not convert, or a file without conditions.
 std::vector<Condition> readConditions(std::string_view text, const std::string& fileName);
 
+// The blocks the conditions name, each once, in the order they first
+// appear; {""}, one unnamed block, for conditions without blocks.
+std::vector<std::string> blockNames(const std::vector<Condition>& conditions);
+
 // The list of the columns a conditions file may have, for messages and help.
 std::string conditionColumns();
 

@@ -1,12 +1,12 @@
 #include "design.h"
 
-#include <filesystem>
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
-#include <numbers>
 #include <map>
+#include <numbers>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
@@ -242,10 +242,6 @@ std::vector<std::string> designKeys() {
   return keys;
 }
 
-namespace {
-
-}  // namespace
-
 // Where the design's own reps is the count, its key; else the conditions
 // file's column.
 void checkSeriesSplit(const Design& design) {
@@ -266,11 +262,10 @@ namespace {
 
 // The design's list of blocks names each block of the conditions once.
 void checkBlocks(const Design& design) {
-  std::vector<std::string> inFile;
-  for (const Condition& c : design.conditions)
-    if (!c.block.empty() && std::ranges::find(inFile, c.block) == inFile.end()) inFile.push_back(c.block);
   if (design.blocks.empty()) return;
-  if (inFile.empty()) throw InputError::atKey(design.file, "blocks", "the conditions file has no 'block' column");
+  const std::vector<std::string> inFile = blockNames(design.conditions);
+  if (inFile == std::vector<std::string>{""})
+    throw InputError::atKey(design.file, "blocks", "the conditions file has no 'block' column");
   for (std::size_t i = 0; i < design.blocks.size(); ++i) {
     if (std::ranges::find(inFile, design.blocks[i]) == inFile.end())
       throw InputError::atKey(design.file, "blocks[" + std::to_string(i) + "]",

@@ -41,18 +41,10 @@ std::int32_t startSize(std::int32_t size, Series series, std::int64_t offset) {
   return (series == Series::Ascending ? Wrap32(size) - by : Wrap32(size) + by).v;
 }
 
-}  // namespace
-
-namespace {
-
 // The blocks' names in the order the design lists them, else as they first
-// appear in the conditions file; one unnamed block without blocks.
+// appear in the conditions file.
 std::vector<std::string> listedBlocks(const Design& design) {
-  if (!design.blocks.empty()) return design.blocks;
-  std::vector<std::string> blocks;
-  for (const Condition& c : design.conditions)
-    if (std::ranges::find(blocks, c.block) == blocks.end()) blocks.push_back(c.block);
-  return blocks;
+  return design.blocks.empty() ? blockNames(design.conditions) : design.blocks;
 }
 
 // Row `row` of a balanced Latin square of n: each block comes at each place,
