@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -151,6 +152,15 @@ struct TableVersion {
   int version;
   std::vector<Column<Row>> columns;
 };
+
+// The columns of one version of a table; a version it does not have is a
+// fault of the caller.
+template <typename Row>
+const std::vector<Column<Row>>& columnsOfVersion(const std::vector<TableVersion<Row>>& versions, int version) {
+  for (const TableVersion<Row>& v : versions)
+    if (v.version == version) return v.columns;
+  throw std::invalid_argument("no version " + std::to_string(version) + " of the table");
+}
 
 // The message for a header that is that of no version in `known` (each
 // version with its column names): the format and the versions this build

@@ -98,11 +98,11 @@ void completeDerived(DataRow& row) {
 std::string dataHeader() { return csvLine(columnNames(columns())); }
 
 std::string formatDataRow(const DataRow& row, int version) {
-  return formatRow(dataFileVersions().at(std::size_t(version - 1)).columns, row);
+  return formatRow(columnsOfVersion(dataFileVersions(), version), row);
 }
 
 std::vector<DataRow> readDataFile(std::string_view text, const std::string& fileName) {
-  return readTable(text, fileName, dataFileFormat, dataFileVersions());
+  return readDataTable(text, fileName).rows;
 }
 
 DataTable readDataTable(std::string_view text, const std::string& fileName) {

@@ -28,11 +28,7 @@ std::vector<Column<StepRow>> stepsColumnsV2() {
   return columns;
 }
 
-const std::vector<Column<StepRow>>& columnsOf(int version) {
-  for (const auto& v : stepsVersions())
-    if (v.version == version) return v.columns;
-  throw std::invalid_argument("no steps file version " + std::to_string(version));
-}
+const std::vector<Column<StepRow>>& columnsOf(int version) { return columnsOfVersion(stepsVersions(), version); }
 
 }  // namespace
 
