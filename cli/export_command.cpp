@@ -21,9 +21,7 @@ void addExportCommand(CLI::App& app, int& status) {
   command->callback([options, &status] {
     status = runCommand([&] {
       // Every input is read and checked before the first file is written.
-      // Sizes in degrees need the design's px_per_mm here.
-      const study::Design loaded = study::loadDesign(options->design);
-      const study::Design design = study::sizesInPixels(loaded, loaded.pxPerMm);
+      const study::Design design = loadDesignInPixels(options->design);
       const std::vector<std::string> inputs = {design.file, design.conditionsFile};
       for (const std::string& output : study::exportFiles(design, options->out)) {
         if (const auto clash = fileClash(inputs, {output})) return fail(exitBadInput, *clash);

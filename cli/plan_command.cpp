@@ -30,9 +30,7 @@ void addPlanCommand(CLI::App& app, int& status) {
         seedOption = parseSeed(*options->seed);
         if (!seedOption) return fail(exitBadInput, badSeed(*options->seed));
       }
-      // Sizes in degrees need the design's px_per_mm here.
-      const study::Design loaded = study::loadDesign(options->design);
-      const study::Design design = study::sizesInPixels(loaded, loaded.pxPerMm);
+      const study::Design design = loadDesignInPixels(options->design);
       if (const auto clash = fileClash({design.file, design.conditionsFile}, {})) return fail(exitBadInput, *clash);
       study::checkSeriesSplit(design);
       if (const std::string problem = study::blockOrderProblem(design, options->observer); !problem.empty())

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <iostream>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "errors.h"
 #include "input_error.h"
@@ -10,6 +12,12 @@
 #include "shown_text.h"
 
 namespace yabane::cli {
+
+study::Design loadDesignInPixels(const std::string& path) {
+  study::Design design = study::loadDesign(path);
+  const std::optional<double> pxPerMm = design.pxPerMm;
+  return study::sizesInPixels(std::move(design), pxPerMm);
+}
 
 int fail(int status, const std::string& message) {
   std::cerr << "yabane-study: " << message << '\n';

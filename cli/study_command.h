@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "design.h"
 #include "exit_status.h"
 
 namespace yabane::cli {
@@ -29,6 +30,10 @@ int runCommand(const std::function<int()>& work);
 // one of its inputs (standard output too) or another of its outputs, by
 // namesOneFile. Checked before anything is written; the message names both.
 std::optional<std::string> fileClash(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
+
+// The design at the path (loadDesign), its sizes in degrees in pixels by the
+// design's own px_per_mm: the tools know no screen's calibration.
+study::Design loadDesignInPixels(const std::string& path);
 
 // Writes "yabane-study: <message>" on stderr and returns the status.
 int fail(int status, const std::string& message);
