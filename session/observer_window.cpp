@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "bmp.h"
+#include "colour.h"
 #include "drawing_steps.h"
 #include "errors.h"
 #include "full_screen.h"
@@ -51,8 +52,7 @@ ObserverWindow::ObserverWindow(study::SessionRun run, QString instructions, Cloc
   dressWindow(*this, QStringLiteral("yabane-session"));
   // The images' own background all round: no edge of theirs shows.
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, QColor(imageBackground & 0xFF, (imageBackground >> 8) & 0xFF,
-                                            (imageBackground >> 16) & 0xFF));
+  palette.setColor(QPalette::Window, QColor::fromRgb(rgb32(paintedRgb(imageBackground))));
   palette.setColor(QPalette::WindowText, Qt::black);
   setPalette(palette);
   results_->hide();
@@ -262,8 +262,9 @@ void ObserverWindow::confirm() {
     finish("completed");
     showScreen(Screen::End);
   } else {
-    if (run_.breakDue()) run_.mark(study::Mark::Break, now);
-    showScreen(run_.breakDue() ? Screen::Break : Screen::Trial);
+    const bool breakDue = run_.breakDue();
+    if (breakDue) run_.mark(study::Mark::Break, now);
+    showScreen(breakDue ? Screen::Break : Screen::Trial);
   }
 }
 
