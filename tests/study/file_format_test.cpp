@@ -45,6 +45,18 @@ std::int64_t msBetween(const std::string& from, const std::string& to) {
   return ms(to) - ms(from);
 }
 
+// A trial's steps (of its last attempt) open with "start" at 0 ms at the
+// plan's start size and end at its data row's final size.
+void expectStepsLeadToRow(const std::vector<StepRow>& own, const DataRow& row) {
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(own.front().key, "start");
+  EXPECT_EQ(own.front().tMs, 0);
+  EXPECT_EQ(own.front().length, row.startLength);
+  EXPECT_EQ(own.front().height, row.startHeight);
+  EXPECT_EQ(own.back().length, row.finalLength);
+  EXPECT_EQ(own.back().height, row.finalHeight);
+}
+
 // A CSV format's files in the corpus, how today's reader reads one and
 // today's writer writes again what it read, and the versions of its header.
 struct CsvFormat {
@@ -142,13 +154,7 @@ TEST(FileFormats, VersionOneFilesHoldTheirValues) {
     std::vector<StepRow> own;
     for (const StepRow& step : steps)
       if (step.trial == row.trial) own.push_back(step);
-    ASSERT_FALSE(own.empty());
-    EXPECT_EQ(own.front().key, "start");
-    EXPECT_EQ(own.front().tMs, 0);
-    EXPECT_EQ(own.front().length, row.startLength);
-    EXPECT_EQ(own.front().height, row.startHeight);
-    EXPECT_EQ(own.back().length, row.finalLength);
-    EXPECT_EQ(own.back().height, row.finalHeight);
+    ASSERT_NO_FATAL_FAILURE(expectStepsLeadToRow(own, row));
   }
 
   // Written before records named their format.
@@ -248,13 +254,7 @@ TEST(FileFormats, VersionTwoStepsHoldTheirValues) {
     std::vector<StepRow> own;
     for (const StepRow& step : steps.rows)
       if (step.trial == row.trial && step.attempt == last) own.push_back(step);
-    ASSERT_FALSE(own.empty());
-    EXPECT_EQ(own.front().key, "start");
-    EXPECT_EQ(own.front().tMs, 0);
-    EXPECT_EQ(own.front().length, row.startLength);
-    EXPECT_EQ(own.front().height, row.startHeight);
-    EXPECT_EQ(own.back().length, row.finalLength);
-    EXPECT_EQ(own.back().height, row.finalHeight);
+    ASSERT_NO_FATAL_FAILURE(expectStepsLeadToRow(own, row));
     // Off screen: from each "pause" or "instructions" to its "resume".
     std::int64_t away = 0;
     for (std::size_t i = 0; i < own.size(); ++i)
