@@ -38,6 +38,31 @@ class Random {
   std::mt19937_64 engine_;
 };
 
+// Whole numbers in [0, n) for one n > 0 fixed in advance, each equally likely,
+// without a division per draw: the bootstrap's resamples draw millions of
+// indices below the same count. Lemire's multiply-shift (D. Lemire, "Fast
+// random integer generation in an interval", ACM TOMACS 29(1), 2019): the
+// 128-bit product of a 64-bit draw and n holds the result in its high half;
+// a draw whose low half falls below 2^64 mod n would favour some results and
+// is drawn again. That threshold is the one division, made once per n. Its
+// draws differ from Random::below's, which trial plans keep using unchanged.
+class IndexDrawer {
+ public:
+  explicit IndexDrawer(std::uint64_t n) : n_(n), unfair_((0 - n) % n) {}
+
+  std::uint64_t operator()(Random& random) const {
+    for (;;) {
+      const Wide product = Wide{random.next()} * n_;
+      if (static_cast<std::uint64_t>(product) >= unfair_) return static_cast<std::uint64_t>(product >> 64);
+    }
+  }
+
+ private:
+  __extension__ typedef unsigned __int128 Wide;
+  std::uint64_t n_;
+  std::uint64_t unfair_;
+};
+
 // A seed from the system's random source, for a design that names none.
 std::uint64_t freshSeed();
 

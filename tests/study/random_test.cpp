@@ -97,6 +97,49 @@ TEST(Random, DrawsArePinnedForAFixedSeed) {
   EXPECT_EQ(items, (std::vector<int>{1, 4, 5, 7, 0, 6, 2, 3}));
 }
 
+TEST(Random, IndexDrawerIsUniformAndInRange) {
+  // As BelowIsUniformAndInRange: 60,000 draws of 6 values, 10,000 +- 500.
+  Random random(42);
+  const IndexDrawer draw(6);
+  std::array<int, 6> counts{};
+  for (int i = 0; i < 60000; ++i) {
+    const std::uint64_t v = draw(random);
+    ASSERT_LT(v, 6u);
+    ++counts[v];
+  }
+  for (const int count : counts) EXPECT_NEAR(count, 10000, 500);
+  const IndexDrawer one(1);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(one(random), 0u);
+}
+
+TEST(Random, IndexDrawerRejectsTheUnfairDraws) {
+  // n = ⌈2^65 / 3⌉: multiply-shift alone maps 1.5 draws onto each result on
+  // average, two onto every even result and one onto every odd one, so that
+  // two results in three would be even. The rejected third of the draws
+  // (2^64 mod n of them) restores one in two.
+  Random random(7);
+  const IndexDrawer draw(0xAAAAAAAAAAAAAAABull);
+  int even = 0;
+  for (int i = 0; i < 6000; ++i) even += draw(random) % 2 == 0;
+  EXPECT_NEAR(even, 3000, 200);
+}
+
+TEST(Random, IndexDrawerIsTheMultiplyShiftOfTheEngine) {
+  // Every draw of the engine is kept for n = 2^k (2^64 mod n is 0), and the
+  // result is its top k bits; for n = 1000 a draw is kept unless its low
+  // 64 bits times 1000 fall below 2^64 mod 1000 = 616.
+  Random random(20261217);
+  std::mt19937_64 engine(20261217);
+  const IndexDrawer sixteen(16);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sixteen(random), engine() >> 60);
+  const IndexDrawer thousand(1000);
+  for (int i = 0; i < 5; ++i) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(engine()) * 1000;
+    ASSERT_GE(static_cast<std::uint64_t>(product), 616u);
+    EXPECT_EQ(thousand(random), static_cast<std::uint64_t>(product >> 64));
+  }
+}
+
 TEST(Random, FreshSeedsDiffer) {
   EXPECT_NE(freshSeed(), freshSeed());
 }
