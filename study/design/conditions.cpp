@@ -43,7 +43,10 @@ std::int32_t convertText(const std::string& cell) {
 
 std::int32_t convertItem(std::span<const std::string_view> items, const std::string& cell) {
   if (const auto index = radioItem(items, cell)) return *index;
-  throw BadValue{quotedText(cell) + " is none of " + radioItemChoices(items)};
+  // As radioItemChoices() words it, its "or" translated.
+  std::string names;
+  for (const std::string_view item : items) names += (names.empty() ? "" : ", ") + std::string(item);
+  throw BadValue{Message(YABANE_TEXT("study", "%1 is none of %2 or 0-%3"), {quotedText(cell), names, std::to_string(items.size() - 1)})};
 }
 
 std::int32_t convertParameter(Parameter p, const std::string& cell) {
@@ -62,25 +65,25 @@ double convertDegrees(const std::string& cell) {
   double value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (number.empty() || error != std::errc() || end != number.data() + number.size() || !(value > 0 && value < 180))
-    throw BadValue{quotedText(cell) + " is not an angle in degrees above 0 and below 180, as 3deg"};
+    throw BadValue{Message(YABANE_TEXT("study", "%1 is not an angle in degrees above 0 and below 180, as 3deg"), {quotedText(cell)})};
   return value;
 }
 
 std::int32_t convertReps(const std::string& cell) {
   const std::int32_t reps = convertText(cell);
   if (reps < 1 || reps > maxReps)
-    throw BadValue{quotedText(cell) + " is not a number of repetitions from 1 to " + std::to_string(maxReps)};
+    throw BadValue{Message(YABANE_TEXT("study", "%1 is not a number of repetitions from 1 to %2"), {quotedText(cell), std::to_string(maxReps)})};
   return reps;
 }
 
 // The label in NFC, safe as a file name as it stands and as it is kept. A
 // block's name follows the same rule.
-std::string convertLabel(const std::string& cell, std::string_view what = "a condition needs a label") {
-  if (cell.empty()) throw BadValue{std::string(what)};
-  std::string problem = fileNameProblem(cell);
-  const std::string label = problem.empty() ? nfc(cell) : cell;
-  if (problem.empty()) problem = fileNameProblem(label);  // composing may lengthen it
-  if (!problem.empty()) throw BadValue{quotedText(cell) + " cannot be a file name: " + problem};
+std::string convertLabel(const std::string& cell, MessageText what = YABANE_TEXT("study", "a condition needs a label")) {
+  if (cell.empty()) throw BadValue{what};
+  std::optional<Message> problem = fileNameFault(cell);
+  const std::string label = problem ? cell : nfc(cell);
+  if (!problem) problem = fileNameFault(label);  // composing may lengthen it
+  if (problem) throw BadValue{Message(YABANE_TEXT("study", "%1 cannot be a file name: %2"), {quotedText(cell), *problem})};
   return label;
 }
 
@@ -99,10 +102,12 @@ void checkSameFile(const LabelAt& label, std::map<std::string, LabelAt>& seen, c
   const std::string line = std::to_string(before->second.line);
   const std::string shown = quotedText(label.label);
   if (before->second.label == label.label)
-    throw InputError(fileName, label.line, "condition", shown + " is also the label on line " + line);
+    throw InputError(fileName, label.line, "condition",
+                     Message(YABANE_TEXT("study", "%1 is also the label on line %2"), {shown, line}));
   throw InputError(fileName, label.line, "condition",
-                   shown + " names the same file as " + quotedText(before->second.label) + " on line " + line +
-                       " on a file system that ignores case or Unicode normalisation");
+                   Message(YABANE_TEXT("study", "%1 names the same file as %2 on line %3 on a file system that ignores case or "
+                                       "Unicode normalisation"),
+                           {shown, quotedText(before->second.label), line}));
 }
 
 std::vector<Role> readHeader(const CsvRecord& header, const std::string& fileName) {
@@ -110,12 +115,14 @@ std::vector<Role> readHeader(const CsvRecord& header, const std::string& fileNam
   std::map<std::string, bool> seen;
   for (const std::string& name : header.fields) {
     const auto role = roleOf(name);
-    if (!role) throw InputError(fileName, header.line, name, "unknown column; the columns are " + conditionColumns());
-    if (seen[name]) throw InputError(fileName, header.line, name, "the column is given twice");
+    if (!role)
+      throw InputError(fileName, header.line, name,
+                       Message(YABANE_TEXT("study", "unknown column; the columns are %1"), {conditionColumns()}));
+    if (seen[name]) throw InputError(fileName, header.line, name, YABANE_TEXT("study", "the column is given twice"));
     seen[name] = true;
     roles.push_back(*role);
   }
-  if (!seen["condition"]) throw InputError(fileName, header.line, "", "no 'condition' column");
+  if (!seen["condition"]) throw InputError(fileName, header.line, "", YABANE_TEXT("study", "no 'condition' column"));
   return roles;
 }
 
@@ -138,7 +145,7 @@ std::vector<Condition> readConditions(std::string_view text, const std::string& 
   const std::vector<CsvRecord> records = readRecords(text, fileName);
   const std::vector<Role> roles = readHeader(records.front(), fileName);
   const std::vector<std::string>& names = records.front().fields;
-  if (records.size() == 1) throw InputError(fileName, records.front().line, "", "no conditions under the header");
+  if (records.size() == 1) throw InputError(fileName, records.front().line, "", YABANE_TEXT("study", "no conditions under the header"));
 
   std::vector<Condition> conditions;
   std::map<std::string, LabelAt> labels;
@@ -153,7 +160,8 @@ std::vector<Condition> readConditions(std::string_view text, const std::string& 
         if (std::holds_alternative<Label>(roles[i])) {
           condition.label = convertLabel(cell);
         } else if (std::holds_alternative<Block>(roles[i])) {
-          condition.block = convertLabel(cell, "every condition needs a block where the file has a 'block' column");
+          condition.block =
+              convertLabel(cell, YABANE_TEXT("study", "every condition needs a block where the file has a 'block' column"));
         } else if (cell.empty()) {
           continue;  // the start value, or the design's reps
         } else if (std::holds_alternative<Reps>(roles[i])) {

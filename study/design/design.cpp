@@ -26,16 +26,16 @@ using nlohmann::json;
 // A value that is not what its key needs; the reader adds the file.
 struct BadKey {
   std::string key;
-  std::string message;
+  Message message;
 };
 
 std::int64_t whole(const json& value, const std::string& key, std::int64_t low, std::int64_t high) {
-  const auto range = "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-  if (!value.is_number_integer()) throw BadKey{key, "must be " + range};
+  const Message range(YABANE_TEXT("study", "a whole number from %1 to %2"), {std::to_string(low), std::to_string(high)});
+  if (!value.is_number_integer()) throw BadKey{key, Message(YABANE_TEXT("study", "must be %1"), {range})};
   // A number above the int64 range is stored unsigned: above any high.
   const bool above = value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(high);
   if (above || value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
-    throw BadKey{key, value.dump() + " is not " + range};
+    throw BadKey{key, Message(YABANE_TEXT("study", "%1 is not %2"), {value.dump(), range})};
   return value.get<std::int64_t>();
 }
 
@@ -45,20 +45,20 @@ std::int32_t whole32(const json& value, const std::string& key, std::int64_t low
 
 // A size of the screen or the room, within its range (units.h).
 double physical(const json& value, const std::string& key, NumberRange range) {
-  if (!value.is_number() || !(value.get<double>() > 0)) throw BadKey{key, "must be a number above 0"};
-  if (!range.holds(value.get<double>())) throw BadKey{key, value.dump() + " is not " + rangeText(range)};
+  if (!value.is_number() || !(value.get<double>() > 0)) throw BadKey{key, YABANE_TEXT("study", "must be a number above 0")};
+  if (!range.holds(value.get<double>())) throw BadKey{key, Message(YABANE_TEXT("study", "%1 is not %2"), {value.dump(), rangeText(range)})};
   return value.get<double>();
 }
 
 std::string text(const json& value, const std::string& key) {
-  if (!value.is_string()) throw BadKey{key, "must be a text in double quotes"};
+  if (!value.is_string()) throw BadKey{key, YABANE_TEXT("study", "must be a text in double quotes")};
   return value.get<std::string>();
 }
 
 // A text that is handed on whole.
 std::string wholeText(const json& value, const std::string& key) {
   std::string t = text(value, key);
-  if (t.find('\0') != std::string::npos) throw BadKey{key, std::string(nulInText)};
+  if (t.find('\0') != std::string::npos) throw BadKey{key, nulInText};
   return t;
 }
 
@@ -69,31 +69,32 @@ Enum choice(const json& value, const std::string& key, const std::map<std::strin
   if (value.is_string()) {
     if (const auto found = names.find(value.get<std::string>()); found != names.end()) return found->second;
   }
-  throw BadKey{key, "must be one of " + list};
+  throw BadKey{key, Message(YABANE_TEXT("study", "must be one of %1"), {list})};
 }
 
 void readOffsets(const json& value, Design& d) {
   if (!value.is_array() || value.size() != 2)
-    throw BadKey{"start_offset_px", "must be [min, max], two whole numbers of pixels"};
+    throw BadKey{"start_offset_px", YABANE_TEXT("study", "must be [min, max], two whole numbers of pixels")};
   d.startOffsetMin = whole32(value[0], "start_offset_px[0]", 0);
   d.startOffsetMax = whole32(value[1], "start_offset_px[1]", 0);
   if (d.startOffsetMax < d.startOffsetMin)
-    throw BadKey{"start_offset_px[1]", "the max is below the min " + std::to_string(d.startOffsetMin)};
+    throw BadKey{"start_offset_px[1]",
+                 Message(YABANE_TEXT("study", "the max is below the min %1"), {std::to_string(d.startOffsetMin)})};
 }
 
 bool boolean(const json& value, const std::string& key) {
-  if (!value.is_boolean()) throw BadKey{key, "must be true or false"};
+  if (!value.is_boolean()) throw BadKey{key, YABANE_TEXT("study", "must be true or false")};
   return value.get<bool>();
 }
 
 void readBlocks(const json& value, Design& d) {
-  if (!value.is_array() || value.empty()) throw BadKey{"blocks", "must be a list of block names, [\"a\", \"b\"]"};
+  if (!value.is_array() || value.empty()) throw BadKey{"blocks", YABANE_TEXT("study", "must be a list of block names, [\"a\", \"b\"]")};
   for (std::size_t i = 0; i < value.size(); ++i) {
     const std::string key = "blocks[" + std::to_string(i) + "]";
     std::string name = wholeText(value[i], key);
-    if (name.empty()) throw BadKey{key, "a block's name is not empty"};
+    if (name.empty()) throw BadKey{key, YABANE_TEXT("study", "a block's name is not empty")};
     for (const std::string& before : d.blocks)
-      if (before == name) throw BadKey{key, quotedText(name) + " is listed twice"};
+      if (before == name) throw BadKey{key, Message(YABANE_TEXT("study", "%1 is listed twice"), {quotedText(name)})};
     d.blocks.push_back(std::move(name));
   }
 }
@@ -107,11 +108,11 @@ const std::map<std::string, KeyReader>& keyReaders() {
          d.conditionsFile = text(v, "conditions");
          // The system would read the path only up to it: another file.
          if (d.conditionsFile.find('\0') != std::string::npos)
-           throw BadKey{"conditions", "a path cannot hold the character \\u0000"};
+           throw BadKey{"conditions", YABANE_TEXT("study", "a path cannot hold the character \\u0000")};
        }},
       {"seed",
        [](const json& v, Design& d) {
-         if (!v.is_number_unsigned()) throw BadKey{"seed", "must be a whole number from 0 to 18446744073709551615"};
+         if (!v.is_number_unsigned()) throw BadKey{"seed", YABANE_TEXT("study", "must be a whole number from 0 to 18446744073709551615")};
          d.seed = v.get<std::uint64_t>();
        }},
       {"reps", [](const json& v, Design& d) { d.reps = static_cast<std::int32_t>(whole(v, "reps", 1, maxReps)); }},
@@ -176,7 +177,7 @@ json parseJson(std::string_view text, const std::string& fileName) {
     if (event == json::parse_event_t::object_start) open.emplace_back();
     if (event == json::parse_event_t::object_end) open.pop_back();
     if (event == json::parse_event_t::key && !open.back().insert(parsed.get<std::string>()).second)
-      throw BadKey{parsed.get<std::string>(), "given twice"};
+      throw BadKey{parsed.get<std::string>(), YABANE_TEXT("study", "given twice")};
     return true;
   };
   try {
@@ -184,7 +185,7 @@ json parseJson(std::string_view text, const std::string& fileName) {
   } catch (const json::exception& e) {  // a syntax fault, or a number beyond a double's range
     std::string_view message = e.what();
     if (const auto end = message.find("] "); end != std::string::npos) message.remove_prefix(end + 2);
-    throw InputError(fileName, 0, "", "not JSON: " + parserMessage(message));
+    throw InputError(fileName, 0, "", Message(YABANE_TEXT("study", "not JSON: %1"), {parserMessage(message)}));
   } catch (const BadKey& bad) {
     throw InputError::atKey(fileName, bad.key, bad.message);
   }
@@ -194,7 +195,7 @@ json parseJson(std::string_view text, const std::string& fileName) {
 
 Design readDesignSettings(std::string_view jsonText, const std::string& fileName) {
   const json value = parseJson(jsonText, fileName);
-  if (!value.is_object()) throw InputError(fileName, 0, "", "a design is a JSON object, { ... }");
+  if (!value.is_object()) throw InputError(fileName, 0, "", YABANE_TEXT("study", "a design is a JSON object, { ... }"));
   Design design;
   design.file = fileName;
   design.designText = jsonText;
@@ -204,11 +205,11 @@ Design readDesignSettings(std::string_view jsonText, const std::string& fileName
       if (reader == keyReaders().end()) {
         std::string keys;
         for (const std::string& name : designKeys()) keys += (keys.empty() ? "" : ", ") + name;
-        throw BadKey{key, "unknown key; the keys are " + keys};
+        throw BadKey{key, Message(YABANE_TEXT("study", "unknown key; the keys are %1"), {keys})};
       }
       reader->second(v, design);
     }
-    if (design.conditionsFile.empty()) throw BadKey{"conditions", "missing: the path of the conditions file"};
+    if (design.conditionsFile.empty()) throw BadKey{"conditions", YABANE_TEXT("study", "missing: the path of the conditions file")};
   } catch (const BadKey& bad) {
     throw InputError::atKey(fileName, bad.key, bad.message);
   }
@@ -219,16 +220,19 @@ Design readDesignSettings(std::string_view jsonText, const std::string& fileName
 Design sizesInPixels(Design design, std::optional<double> pxPerMm) {
   for (Condition& c : design.conditions) {
     for (const auto& [parameter, angle] : c.degrees) {
-      const std::string where = "condition " + quotedText(c.label) + ": " + formatNumber(angle) + "deg";
+      const Message where(YABANE_TEXT("study", "condition %1: %2deg"), {quotedText(c.label), formatNumber(angle)});
       const std::string column(info(parameter).option);
       if (!design.viewingDistanceMm)
-        throw InputError(design.conditionsFile, 0, column, where + " needs the design's viewing_distance_mm");
-      if (!pxPerMm)
         throw InputError(design.conditionsFile, 0, column,
-                         where + " needs the screen's pixels per mm: the design's px_per_mm or a calibration");
+                         Message(YABANE_TEXT("study", "%1 needs the design's viewing_distance_mm"), {where}));
+      if (!pxPerMm)
+        throw InputError(
+            design.conditionsFile, 0, column,
+            Message(YABANE_TEXT("study", "%1 needs the screen's pixels per mm: the design's px_per_mm or a calibration"), {where}));
       const double px = std::round(2 * *design.viewingDistanceMm * std::tan(angle / 2 * std::numbers::pi / 180) * *pxPerMm);
       if (!(px <= std::numeric_limits<std::int32_t>::max()))
-        throw InputError(design.conditionsFile, 0, column, where + " is beyond any length in pixels");
+        throw InputError(design.conditionsFile, 0, column,
+                         Message(YABANE_TEXT("study", "%1 is beyond any length in pixels"), {where}));
       c.parameters[parameter] = static_cast<std::int32_t>(px);
     }
     c.degrees.clear();
@@ -249,10 +253,10 @@ void checkSeriesSplit(const Design& design) {
   for (const Condition& c : design.conditions) {
     const std::int32_t n = design.repsOf(c);
     if (n % 2 == 0) continue;
-    const std::string message = "condition " + quotedText(c.label) + " has " + std::to_string(n) +
-                                " trials, which do not split equally into ascending and descending series; "
-                                "give an even number, or allow one more of either series with the design's "
-                                "\"series_split\": \"allow_unequal\"";
+    const Message message(YABANE_TEXT("study", "condition %1 has %2 trials, which do not split equally into ascending and "
+                                      "descending series; give an even number, or allow one more of either series "
+                                      "with the design's \"series_split\": \"allow_unequal\""),
+                          {quotedText(c.label), std::to_string(n)});
     if (c.reps) throw InputError(design.conditionsFile, 0, "reps", message);
     throw InputError::atKey(design.file, "reps", message);
   }
@@ -265,15 +269,16 @@ void checkBlocks(const Design& design) {
   if (design.blocks.empty()) return;
   const std::vector<std::string> inFile = blockNames(design.conditions);
   if (inFile == std::vector<std::string>{""})
-    throw InputError::atKey(design.file, "blocks", "the conditions file has no 'block' column");
+    throw InputError::atKey(design.file, "blocks", YABANE_TEXT("study", "the conditions file has no 'block' column"));
   for (std::size_t i = 0; i < design.blocks.size(); ++i) {
     if (std::ranges::find(inFile, design.blocks[i]) == inFile.end())
       throw InputError::atKey(design.file, "blocks[" + std::to_string(i) + "]",
-                              quotedText(design.blocks[i]) + " is no block of the conditions file");
+                              Message(YABANE_TEXT("study", "%1 is no block of the conditions file"), {quotedText(design.blocks[i])}));
   }
   for (const std::string& block : inFile) {
     if (std::ranges::find(design.blocks, block) == design.blocks.end())
-      throw InputError::atKey(design.file, "blocks", "the block " + quotedText(block) + " is not listed");
+      throw InputError::atKey(design.file, "blocks",
+                              Message(YABANE_TEXT("study", "the block %1 is not listed"), {quotedText(block)}));
   }
 }
 

@@ -21,7 +21,7 @@ Column<Row> seriesColumn(std::string_view name, Series Row::*member) {
   return {name, [member](const Row& r) { return std::string(seriesName(r.*member)); },
           [member](Row& r, const std::string& t) {
             const auto series = seriesNamed(t);
-            if (!series) throw BadValue{quotedText(t) + " is neither ascending nor descending"};
+            if (!series) throw BadValue{Message(YABANE_TEXT("study", "%1 is neither ascending nor descending"), {quotedText(t)})};
             r.*member = *series;
           }};
 }
@@ -63,7 +63,7 @@ template <typename Row>
 Column<Row> flagColumn(std::string_view name, bool Row::*member) {
   return {name, [member](const Row& r) { return std::string(r.*member ? "1" : "0"); },
           [member](Row& r, const std::string& t) {
-            if (t != "0" && t != "1") throw BadValue{quotedText(t) + " is neither 1 nor 0"};
+            if (t != "0" && t != "1") throw BadValue{Message(YABANE_TEXT("study", "%1 is neither 1 nor 0"), {quotedText(t)})};
             r.*member = t == "1";
           }};
 }
@@ -72,7 +72,7 @@ template <typename Row>
 Column<Row> sideColumn(std::string_view name, Side Row::*member) {
   return {name, [member](const Row& r) { return std::string(r.*member == Side::Left ? "left" : "right"); },
           [member](Row& r, const std::string& t) {
-            if (t != "left" && t != "right") throw BadValue{quotedText(t) + " is neither left nor right"};
+            if (t != "left" && t != "right") throw BadValue{Message(YABANE_TEXT("study", "%1 is neither left nor right"), {quotedText(t)})};
             r.*member = t == "left" ? Side::Left : Side::Right;
           }};
 }

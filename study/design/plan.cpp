@@ -167,10 +167,16 @@ std::optional<std::int64_t> observerNumber(std::string_view observer) {
   return number == 0 ? std::nullopt : std::optional(number);
 }
 
+std::optional<Message> blockOrderFault(const Design& design, std::string_view observer) {
+  if (design.blockOrder != BlockOrder::Counterbalanced || observerNumber(observer)) return std::nullopt;
+  return Message(YABANE_TEXT("study", "the design counterbalances its blocks by observer, and the observer id %1 ends in no "
+                             "number from 1 (as S01, S02, ...)"),
+                 {quotedText(observer)});
+}
+
 std::string blockOrderProblem(const Design& design, std::string_view observer) {
-  if (design.blockOrder != BlockOrder::Counterbalanced || observerNumber(observer)) return {};
-  return "the design counterbalances its blocks by observer, and the observer id " + quotedText(observer) +
-         " ends in no number from 1 (as S01, S02, ...)";
+  const std::optional<Message> fault = blockOrderFault(design, observer);
+  return fault ? fault->english() : std::string();
 }
 
 // All the chance in a plan is drawn from one Random seeded with the seed, in
@@ -277,13 +283,13 @@ std::vector<Trial> readPlan(std::string_view text, const std::string& fileName) 
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (plan[i].trial != static_cast<std::int64_t>(i) + 1)
       throw InputError(fileName, records[i + 1].line, "trial",
-                       "trial " + std::to_string(plan[i].trial) + " where trial " + std::to_string(i + 1) +
-                           " comes next");
+                       Message(YABANE_TEXT("study", "trial %1 where trial %2 comes next"),
+                               {std::to_string(plan[i].trial), std::to_string(i + 1)}));
   }
   return plan;
 }
 
-std::string planCounts(const Design& design, const std::vector<Trial>& plan) {
+std::vector<Message> planCountLines(const Design& design, const std::vector<Trial>& plan) {
   std::map<std::string, std::pair<int, int>> counts;
   std::int64_t practice = 0;
   for (const Trial& t : plan) {
@@ -293,11 +299,19 @@ std::string planCounts(const Design& design, const std::vector<Trial>& plan) {
     }
     ++(t.series == Series::Ascending ? counts[t.condition].first : counts[t.condition].second);
   }
-  std::string text = practice == 0 ? "" : "practice: " + std::to_string(practice) + " trials first\n";
+  std::vector<Message> lines;
+  if (practice != 0) lines.emplace_back(YABANE_TEXT("study", "practice: %1 trials first"), std::vector<Message>{std::to_string(practice)});
   for (const Condition& c : design.conditions) {
     const auto [up, down] = counts[c.label];
-    text += c.label + ": " + std::to_string(up) + " ascending, " + std::to_string(down) + " descending\n";
+    lines.emplace_back(YABANE_TEXT("study", "%1: %2 ascending, %3 descending"),
+                       std::vector<Message>{c.label, std::to_string(up), std::to_string(down)});
   }
+  return lines;
+}
+
+std::string planCounts(const Design& design, const std::vector<Trial>& plan) {
+  std::string text;
+  for (const Message& line : planCountLines(design, plan)) text += line.english() + "\n";
   return text;
 }
 

@@ -65,7 +65,9 @@ std::vector<Trial> makePlan(const Design& design, std::uint64_t seed, std::strin
 std::optional<std::int64_t> observerNumber(std::string_view observer);
 
 // Why the plan of the design cannot be made for this observer (blocks
-// counterbalanced by observer, and an id without a number); empty if it can.
+// counterbalanced by observer, and an id without a number); nothing if it
+// can. blockOrderProblem() is the same in English, empty if it can.
+std::optional<Message> blockOrderFault(const Design& design, std::string_view observer);
 std::string blockOrderProblem(const Design& design, std::string_view observer);
 
 // A plan file (planFormat, file_format.h): the header "trial,condition,rep,
@@ -87,7 +89,9 @@ std::vector<Trial> readPlan(std::string_view text, const std::string& fileName);
 
 // The count of trials per condition and series, one line each in the
 // design's order: "<condition>: 2 ascending, 2 descending", after a line
-// "practice: 3 trials first" where the plan has practice trials.
+// "practice: 3 trials first" where the plan has practice trials. planCounts()
+// is the lines in English, each ending in a line break.
+std::vector<Message> planCountLines(const Design& design, const std::vector<Trial>& plan);
 std::string planCounts(const Design& design, const std::vector<Trial>& plan);
 
 }  // namespace yabane::study

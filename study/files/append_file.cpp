@@ -11,13 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "file_failure.h"
 #include "system_file.h"
 
 namespace yabane::study {
 namespace {
 
-[[noreturn]] void throwError(int error, const std::string& path, const char* what) {
-  throw std::system_error(error, std::generic_category(), path + ": " + what);
+[[noreturn]] void throwError(int error, const std::string& path, MessageText what) {
+  throw FileFailure(error, Message(what, {path}));
 }
 
 // Where the last line break of the file ends: 0 when it has none.
@@ -49,9 +50,9 @@ std::pair<int, std::string> createCopy(const std::string& path) {
     std::string name = copyName(path, number);
     const int fd = openRetrying(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) return {fd, std::move(name)};
-    if (errno != EEXIST) throwError(errno, name, "cannot create");
+    if (errno != EEXIST) throwError(errno, name, YABANE_TEXT("study", "%1: cannot create"));
   }
-  throwError(EEXIST, copyName(path, maxCopies), "cannot create: every name for a copy is taken");
+  throwError(EEXIST, copyName(path, maxCopies), YABANE_TEXT("study", "%1: cannot create: every name for a copy is taken"));
 }
 
 // Writes all the bytes: 0, or the errno value of the failure.
@@ -95,15 +96,15 @@ std::string keepAside(int from, off_t start, off_t end, const std::string& path)
   if (error == 0) error = syncFolderOf(name);
   if (error == 0) return name;
   ::unlink(name.c_str());
-  if (reading) throwError(error, path, "cannot read its incomplete last line");
-  throwError(error, name, "cannot write");
+  if (reading) throwError(error, path, YABANE_TEXT("study", "%1: cannot read its incomplete last line"));
+  throwError(error, name, YABANE_TEXT("study", "%1: cannot write"));
 }
 
 }  // namespace
 
 AppendFile AppendFile::create(const std::string& path, std::string_view header) {
   const int fd = openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0666);
-  if (fd < 0) throwError(errno, path, "cannot create");
+  if (fd < 0) throwError(errno, path, YABANE_TEXT("study", "%1: cannot create"));
   AppendFile file(path, fd, 0);
   try {
     file.append(header);
@@ -114,20 +115,20 @@ AppendFile AppendFile::create(const std::string& path, std::string_view header) 
   }
   if (const int error = syncFolderOf(path); error != 0) {
     ::unlink(path.c_str());
-    throwError(error, path, "cannot put the new file's name on the disk (its folder cannot be synced)");
+    throwError(error, path, YABANE_TEXT("study", "%1: cannot put the new file's name on the disk (its folder cannot be synced)"));
   }
   return file;
 }
 
 AppendFile AppendFile::open(const std::string& path, LastLine last) {
   const int fd = openRetrying(path, O_RDWR | O_APPEND | O_NOFOLLOW);
-  if (fd < 0) throwError(errno, path, "cannot open");
+  if (fd < 0) throwError(errno, path, YABANE_TEXT("study", "%1: cannot open"));
   AppendFile file(path, fd, 0);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) file.fail(errno, "cannot read");
-  if (!S_ISREG(info.st_mode)) file.fail(EINVAL, "not a regular file");
+  if (::fstat(fd, &info) != 0) file.fail(errno, YABANE_TEXT("study", "%1: cannot read"));
+  if (!S_ISREG(info.st_mode)) file.fail(EINVAL, YABANE_TEXT("study", "%1: not a regular file"));
   const off_t whole = endOfLastLine(fd, info.st_size);
-  if (whole < 0) file.fail(errno ? errno : EIO, "cannot read");
+  if (whole < 0) file.fail(errno ? errno : EIO, YABANE_TEXT("study", "%1: cannot read"));
   file.size_ = info.st_size;
   if (whole == info.st_size) return file;
   if (last == LastLine::Complete) {
@@ -142,7 +143,7 @@ AppendFile AppendFile::open(const std::string& path, LastLine last) {
 // The copy of the bytes after `whole` is on the disk before they are cut.
 void AppendFile::cutAfter(off_t whole, off_t size) {
   std::string copy = keepAside(fd_, whole, size, path_);
-  if (::ftruncate(fd_, whole) != 0 || ::fsync(fd_) != 0) fail(errno, "cannot cut off its incomplete last line");
+  if (::ftruncate(fd_, whole) != 0 || ::fsync(fd_) != 0) fail(errno, YABANE_TEXT("study", "%1: cannot cut off its incomplete last line"));
   keptAside_ = std::move(copy);
   removed_ = size - whole;
   size_ = whole;
@@ -171,7 +172,7 @@ AppendFile::~AppendFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void AppendFile::fail(int error, const char* what) const { throwError(error, path_, what); }
+void AppendFile::fail(int error, MessageText what) const { throwError(error, path_, what); }
 
 void AppendFile::append(std::string_view line) {
   ssize_t n = 0;
@@ -189,14 +190,14 @@ void AppendFile::append(std::string_view line) {
     if (::write(fd_, line.data() + n, line.size() - std::size_t(n)) < 0) error = errno;
     // What was written of the line is cut off again, so the file still
     // ends with a whole line; a cut that fails is reported in its stead.
-    if (::ftruncate(fd_, size_) != 0) fail(errno, "cannot cut off a part-written line");
+    if (::ftruncate(fd_, size_) != 0) fail(errno, YABANE_TEXT("study", "%1: cannot cut off a part-written line"));
     ::fsync(fd_);
   }
-  fail(error, "cannot write");
+  fail(error, YABANE_TEXT("study", "%1: cannot write"));
 }
 
 void AppendFile::sync() {
-  if (::fsync(fd_) != 0) fail(errno, "cannot write to the disk");
+  if (::fsync(fd_) != 0) fail(errno, YABANE_TEXT("study", "%1: cannot write to the disk"));
 }
 
 }  // namespace yabane::study

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "message.h"
+
 namespace yabane::study {
 
 // What opening does with a last line without its line break.
@@ -66,7 +68,7 @@ class AppendFile {
 
  private:
   AppendFile(std::string path, int fd, off_t size) : path_(std::move(path)), fd_(fd), size_(size) {}
-  [[noreturn]] void fail(int error, const char* what) const;
+  [[noreturn]] void fail(int error, MessageText what) const;
   void cutAfter(off_t whole, off_t size);
 
   std::string path_;

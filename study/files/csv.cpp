@@ -53,7 +53,7 @@ class Reader {
     if (at_ < text_.size() && text_[at_] == '"') return quoted();
     const std::size_t start = at_;
     while (at_ < text_.size() && text_[at_] != ',' && !atLineBreak()) {
-      if (text_[at_] == '"') throw CsvError(line_, "a quote inside a field that does not start with one");
+      if (text_[at_] == '"') throw CsvError(line_, YABANE_TEXT("study", "a quote inside a field that does not start with one"));
       ++at_;
     }
     return std::string(text_.substr(start, at_ - start));
@@ -64,7 +64,7 @@ class Reader {
     std::string value;
     ++at_;  // the opening quote
     while (true) {
-      if (at_ == text_.size()) throw CsvError(opened, "a quoted field that is never closed");
+      if (at_ == text_.size()) throw CsvError(opened, YABANE_TEXT("study", "a quoted field that is never closed"));
       const char c = text_[at_];
       if (c == '"') {
         if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
@@ -74,7 +74,7 @@ class Reader {
         }
         ++at_;  // the closing quote
         if (at_ < text_.size() && text_[at_] != ',' && !atLineBreak())
-          throw CsvError(line_, "text after the closing quote of a field");
+          throw CsvError(line_, YABANE_TEXT("study", "text after the closing quote of a field"));
         return value;
       }
       if (atLineBreak()) {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "message.h"
+
 namespace yabane::study {
 
 struct CsvRecord {
@@ -24,10 +26,10 @@ struct CsvRecord {
 };
 
 // A text that is not well-formed CSV; line() is where the fault is.
-class CsvError : public std::runtime_error {
+class CsvError : public std::runtime_error, public WithMessage {
  public:
-  CsvError(std::size_t line, const std::string& message)
-      : std::runtime_error(message), line_(line) {}
+  CsvError(std::size_t line, const Message& message)
+      : std::runtime_error(message.english()), WithMessage(message), line_(line) {}
   std::size_t line() const { return line_; }
 
  private:

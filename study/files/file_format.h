@@ -20,30 +20,32 @@
 #include <string>
 #include <string_view>
 
+#include "message.h"
+
 namespace yabane::study {
 
 struct FileFormat {
   std::string_view name;  // e.g. "yabane-session-record", as the record's "format" key has it
-  std::string_view noun;  // for messages: "session record"
+  MessageText noun;       // for messages: "session record"
   int version;            // the version written; a reader reads versions 1 to this one
 };
 
-inline constexpr FileFormat dataFileFormat{"yabane-data-file", "data file", 2};
-inline constexpr FileFormat planFormat{"yabane-plan", "plan", 2};
-inline constexpr FileFormat stepsFormat{"yabane-steps", "steps file", 2};
-inline constexpr FileFormat manifestFormat{"yabane-manifest", "manifest", 1};
-inline constexpr FileFormat sessionRecordFormat{"yabane-session-record", "session record", 1};
-inline constexpr FileFormat summaryFormat{"yabane-summary", "summary", 1};
+inline constexpr FileFormat dataFileFormat{"yabane-data-file", YABANE_TEXT("study", "data file"), 2};
+inline constexpr FileFormat planFormat{"yabane-plan", YABANE_TEXT("study", "plan"), 2};
+inline constexpr FileFormat stepsFormat{"yabane-steps", YABANE_TEXT("study", "steps file"), 2};
+inline constexpr FileFormat manifestFormat{"yabane-manifest", YABANE_TEXT("study", "manifest"), 1};
+inline constexpr FileFormat sessionRecordFormat{"yabane-session-record", YABANE_TEXT("study", "session record"), 1};
+inline constexpr FileFormat summaryFormat{"yabane-summary", YABANE_TEXT("study", "summary"), 1};
 
 // The versions this build reads, for messages: "version 1", "versions 1 to 3".
-inline std::string versionsRead(const FileFormat& format) {
-  if (format.version == 1) return "version 1";
-  return "versions 1 to " + std::to_string(format.version);
+inline Message versionsRead(const FileFormat& format) {
+  if (format.version == 1) return YABANE_TEXT("study", "version 1");
+  return Message(YABANE_TEXT("study", "versions 1 to %1"), {std::to_string(format.version)});
 }
 
 // The end of a message refusing a file of a later version.
-inline std::string laterVersionHint(const FileFormat& format) {
-  return "a " + std::string(format.noun) + " written by a later yabane needs that yabane to read it";
+inline Message laterVersionHint(const FileFormat& format) {
+  return Message(YABANE_TEXT("study", "a %1 written by a later yabane needs that yabane to read it"), {format.noun});
 }
 
 }  // namespace yabane::study

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "file_failure.h"
+
 namespace yabane::study {
 
 std::optional<FileLock> FileLock::tryLock(const std::string& path) {
@@ -17,7 +19,7 @@ std::optional<FileLock> FileLock::tryLock(const std::string& path) {
     // reader), where a plain open would wait for a writer for ever.
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), path + ": cannot open");
+  if (fd < 0) throw FileFailure(errno, Message(YABANE_TEXT("study", "%1: cannot open"), {path}));
   FileLock lock(fd);
   int status = -1;
   do {

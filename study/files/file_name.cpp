@@ -4,18 +4,24 @@
 
 namespace yabane::study {
 
-std::string fileNameProblem(std::string_view name) {
-  if (name.empty()) return "it is empty";
-  if (name == "." || name == "..") return "it names a folder";
-  if (name.size() > maxNameBytes) return "it is longer than " + std::to_string(maxNameBytes) + " bytes";
+std::optional<Message> fileNameFault(std::string_view name) {
+  if (name.empty()) return YABANE_TEXT("study", "it is empty");
+  if (name == "." || name == "..") return YABANE_TEXT("study", "it names a folder");
+  if (name.size() > maxNameBytes)
+    return Message(YABANE_TEXT("study", "it is longer than %1 bytes"), {std::to_string(maxNameBytes)});
   for (std::size_t at = 0; at < name.size();) {
     const Utf8Character c = utf8CharacterAt(name, at);
-    if (c.length == 0) return "it is not valid UTF-8";
-    if (c.code == '/') return "it holds a slash";
-    if (isControlCharacter(c.code)) return "it holds a control character";
+    if (c.length == 0) return YABANE_TEXT("study", "it is not valid UTF-8");
+    if (c.code == '/') return YABANE_TEXT("study", "it holds a slash");
+    if (isControlCharacter(c.code)) return YABANE_TEXT("study", "it holds a control character");
     at += c.length;
   }
-  return {};
+  return std::nullopt;
+}
+
+std::string fileNameProblem(std::string_view name) {
+  const std::optional<Message> fault = fileNameFault(name);
+  return fault ? fault->english() : std::string();
 }
 
 }  // namespace yabane::study

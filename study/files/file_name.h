@@ -14,13 +14,18 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <optional>
+
+#include "message.h"
 
 namespace yabane::study {
 
 inline constexpr std::size_t maxNameBytes = 200;
 
-// Nothing (an empty text) when the name is safe, else why it is not, to
-// follow "'<name>' cannot be a file name: ".
+// Nothing when the name is safe, else why it is not, to follow "'<name>'
+// cannot be a file name: ".
+std::optional<Message> fileNameFault(std::string_view name);
+// The same in English; an empty text when the name is safe.
 std::string fileNameProblem(std::string_view name);
 
 }  // namespace yabane::study

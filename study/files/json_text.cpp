@@ -16,7 +16,8 @@ void checkNoNulByte(std::string_view text, const std::string& fileName) {
   const std::size_t lineStart = before.rfind('\n');
   const std::size_t column = lineStart == std::string_view::npos ? at + 1 : at - lineStart;
   throw InputError(fileName, 0, "",
-                   "not JSON: a NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column));
+                   Message(YABANE_TEXT("study", "not JSON: a NUL byte at line %1, column %2"),
+                           {std::to_string(line), std::to_string(column)}));
 }
 
 std::string parserMessage(std::string_view message) {

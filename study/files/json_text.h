@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "message.h"
+
 namespace yabane::study {
 
 // A text value or key that holds "\u0000": handed on, it would be cut short
 // there, so no text read holds one.
-inline constexpr std::string_view nulInText = "a text cannot hold the character \\u0000";
+inline constexpr MessageText nulInText = YABANE_TEXT("study", "a text cannot hold the character \\u0000");
 
 // Throws InputError "<file>: not JSON: a NUL byte at line <l>, column <c>"
 // for the first NUL byte of the text, which JSON text never holds; lines

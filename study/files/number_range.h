@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "message.h"
+
 namespace yabane::study {
 
 // A range of numbers, both ends included.
@@ -13,10 +15,13 @@ struct NumberRange {
 };
 
 // "a number from <low> to <high>", for messages.
-inline std::string rangeText(NumberRange range) {
-  char text[80];
-  std::snprintf(text, sizeof text, "a number from %.15g to %.15g", range.low, range.high);
-  return text;
+inline Message rangeText(NumberRange range) {
+  const auto shown = [](double end) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", end);
+    return std::string(text);
+  };
+  return Message(YABANE_TEXT("study", "a number from %1 to %2"), {shown(range.low), shown(range.high)});
 }
 
 }  // namespace yabane::study

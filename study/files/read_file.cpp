@@ -50,7 +50,8 @@ std::string readWholeFile(const std::string& path, std::size_t limit) {
   if (::fstat(input.fd, &info) != 0) fail(errno, path);
   if (S_ISDIR(info.st_mode)) fail(EISDIR, path);
   if (!S_ISREG(info.st_mode))
-    throw InputError(path, 0, "", "not a regular file: a FIFO or a device is read only as standard input, '-'");
+    throw InputError(path, 0, "",
+                     YABANE_TEXT("study", "not a regular file: a FIFO or a device is read only as standard input, '-'"));
   const int flags = ::fcntl(input.fd, F_GETFL);
   if (flags < 0 || ::fcntl(input.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno, path);
   return readAll(input.fd, path, limit);
@@ -60,7 +61,7 @@ std::string readInput(const std::string& path) {
   try {
     return readWholeFile(path);
   } catch (const std::system_error& e) {
-    throw InputError(path, 0, "", "cannot be read: " + e.code().message());
+    throw InputError(path, 0, "", Message(YABANE_TEXT("study", "cannot be read: %1"), {e.code().message()}));
   }
 }
 

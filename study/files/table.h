@@ -21,6 +21,7 @@
 #include "csv.h"
 #include "file_format.h"
 #include "input_error.h"
+#include "message.h"
 #include "number_range.h"
 #include "shown_text.h"
 
@@ -28,7 +29,7 @@ namespace yabane::study {
 
 // A field that does not read; the reader adds where it stands.
 struct BadValue {
-  std::string message;
+  Message message;
 };
 
 template <typename Row>
@@ -44,7 +45,7 @@ Int readWhole(const std::string& text) {
   Int value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    throw BadValue{quotedText(text) + " is not a whole number in range"};
+    throw BadValue{Message(YABANE_TEXT("study", "%1 is not a whole number in range"), {quotedText(text)})};
   return value;
 }
 
@@ -166,7 +167,7 @@ const std::vector<Column<Row>>& columnsOfVersion(const std::vector<TableVersion<
 // version with its column names): the format and the versions this build
 // reads, where the header first differs from the known one it is closest
 // to, and that one's header.
-std::string unknownHeaderMessage(const FileFormat& format, const std::vector<std::string>& header,
+Message unknownHeaderMessage(const FileFormat& format, const std::vector<std::string>& header,
                                  const std::vector<std::pair<int, std::vector<std::string>>>& known);
 
 // The version of the table whose header the record is. Throws InputError

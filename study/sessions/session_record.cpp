@@ -40,20 +40,20 @@ class Reader {
  public:
   Reader(const Json& object, std::string path, const std::string& fileName)
       : object_(object), path_(std::move(path)), fileName_(fileName) {
-    if (!object_.is_object()) fail("", "must be an object");
+    if (!object_.is_object()) fail("", YABANE_TEXT("study", "must be an object"));
   }
 
   const Json& at(const std::string& key) const {
     const auto found = object_.find(key);
-    if (found == object_.end()) fail(key, "is missing");
+    if (found == object_.end()) fail(key, YABANE_TEXT("study", "is missing"));
     return *found;
   }
   Reader object(const std::string& key) const { return Reader(at(key), name(key), fileName_); }
 
   std::string text(const std::string& key) const {
-    if (!at(key).is_string()) fail(key, "must be a text");
+    if (!at(key).is_string()) fail(key, YABANE_TEXT("study", "must be a text"));
     std::string t = at(key).get<std::string>();
-    if (t.find('\0') != std::string::npos) fail(key, std::string(nulInText));
+    if (t.find('\0') != std::string::npos) fail(key, nulInText);
     return t;
   }
   // A whole number that Int holds as it stands, not cut short or wrapped.
@@ -68,23 +68,24 @@ class Reader {
       fits = v.get<std::int64_t>() >= std::int64_t{Limits::min()};
     }
     if (!fits)
-      fail(key, "must be a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()));
+      fail(key, Message(YABANE_TEXT("study", "must be %1"), {Message(YABANE_TEXT("study", "a whole number from %1 to %2"),
+                                                              {std::to_string(Limits::min()), std::to_string(Limits::max())})}));
     return v.get<Int>();
   }
   double number(const std::string& key) const {
-    if (!at(key).is_number()) fail(key, "must be a number");
+    if (!at(key).is_number()) fail(key, YABANE_TEXT("study", "must be a number"));
     return at(key).get<double>();
   }
   // Null, or a number within the range.
   std::optional<double> optionalNumberIn(const std::string& key, NumberRange range) const {
     if (at(key).is_null()) return std::nullopt;
     const double value = number(key);
-    if (!range.holds(value)) fail(key, at(key).dump() + " is not " + rangeText(range));
+    if (!range.holds(value)) fail(key, Message(YABANE_TEXT("study", "%1 is not %2"), {at(key).dump(), rangeText(range)}));
     return value;
   }
   bool has(const std::string& key) const { return object_.contains(key); }
 
-  [[noreturn]] void fail(const std::string& key, const std::string& message) const {
+  [[noreturn]] void fail(const std::string& key, const Message& message) const {
     throw InputError::atKey(fileName_, name(key), message);
   }
 
@@ -127,13 +128,16 @@ void checkFormat(const Reader& r) {
   if (!r.has("format") && !r.has("format_version")) return;
   const FileFormat& format = sessionRecordFormat;
   const std::string name = r.text("format");
-  if (name != format.name) r.fail("format", quotedText(name) + " is not \"" + std::string(format.name) + "\"");
+  if (name != format.name)
+    r.fail("format", Message(YABANE_TEXT("study", "%1 is not \"%2\""), {quotedText(name), std::string(format.name)}));
   const auto version = r.whole<std::int64_t>("format_version");
-  const std::string which = "version " + std::to_string(version) + " of " + std::string(format.name);
+  const Message which(YABANE_TEXT("study", "version %1 of %2"), {std::to_string(version), std::string(format.name)});
   if (version > format.version)
-    r.fail("format_version", which + " is newer than this build reads (" + versionsRead(format) + "); " +
-                                 laterVersionHint(format));
-  if (version < 1) r.fail("format_version", which + " was never written; this build reads " + versionsRead(format));
+    r.fail("format_version", Message(YABANE_TEXT("study", "%1 is newer than this build reads (%2); %3"),
+                                     {which, versionsRead(format), laterVersionHint(format)}));
+  if (version < 1)
+    r.fail("format_version",
+           Message(YABANE_TEXT("study", "%1 was never written; this build reads %2"), {which, versionsRead(format)}));
 }
 
 PxPerMmSource readSource(const Reader& r) {
@@ -141,7 +145,7 @@ PxPerMmSource readSource(const Reader& r) {
   for (const auto source : {PxPerMmSource::Design, PxPerMmSource::Calibration, PxPerMmSource::None}) {
     if (name == pxPerMmSourceName(source)) return source;
   }
-  r.fail("px_per_mm_source", "must be \"design\", \"calibration\" or \"none\"");
+  r.fail("px_per_mm_source", YABANE_TEXT("study", "must be \"design\", \"calibration\" or \"none\""));
 }
 
 }  // namespace
@@ -188,11 +192,11 @@ SessionRecord readRecord(std::string_view json, const std::string& fileName) {
   try {
     j = Json::parse(json);
   } catch (const Json::exception& e) {  // a syntax fault, or a number beyond a double's range
-    throw InputError(fileName, 0, "", "not JSON: " + parserMessage(e.what()));
+    throw InputError(fileName, 0, "", Message(YABANE_TEXT("study", "not JSON: %1"), {parserMessage(e.what())}));
   }
   const Reader r(j, "", fileName);
   checkFormat(r);
-  if (r.text("program") != "yabane-session") r.fail("program", "is not \"yabane-session\"");
+  if (r.text("program") != "yabane-session") r.fail("program", YABANE_TEXT("study", "is not \"yabane-session\""));
   SessionRecord record;
   record.version = r.text("version");
   record.qtVersion = r.text("qt_version");
@@ -201,7 +205,7 @@ SessionRecord readRecord(std::string_view json, const std::string& fileName) {
   record.startUtc = r.text("start_time_utc");
   record.seed = r.whole<std::uint64_t>("seed");
   const std::string seedSource = r.text("seed_source");
-  if (seedSource != "design" && seedSource != "drawn") r.fail("seed_source", "must be \"design\" or \"drawn\"");
+  if (seedSource != "design" && seedSource != "drawn") r.fail("seed_source", YABANE_TEXT("study", "must be \"design\" or \"drawn\""));
   record.seedFromDesign = seedSource == "design";
   record.design = readFileCopy(r.object("design"));
   record.conditions = readFileCopy(r.object("conditions"));
@@ -210,7 +214,7 @@ SessionRecord readRecord(std::string_view json, const std::string& fileName) {
   record.pxPerMmSource = readSource(r);
   record.viewingDistanceMm = r.optionalNumberIn("viewing_distance_mm", viewingDistanceMmRange);
   const Json& events = r.at("events");
-  if (!events.is_array()) r.fail("events", "must be a list");
+  if (!events.is_array()) r.fail("events", YABANE_TEXT("study", "must be a list"));
   for (std::size_t i = 0; i < events.size(); ++i) {
     const Reader e(events[i], "events[" + std::to_string(i) + "]", fileName);
     SessionEvent event;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "derived_check.h"
+#include "file_failure.h"
 #include "file_lock.h"
 #include "input_error.h"
 #include "plan.h"
@@ -91,20 +92,19 @@ Claim claimName(const std::string& folder, const std::string& observer, UtcTime 
     }
     if (!lock) {
       ::unlink(files.data.c_str());
-      throw std::system_error(EBUSY, std::generic_category(), files.data + ": locked by another program");
+      throw FileFailure(EBUSY, Message(YABANE_TEXT("study", "%1: locked by another program"), {files.data}));
     }
     return {files, std::move(*data), std::move(*lock)};
   }
-  throw std::system_error(EEXIST, std::generic_category(),
-                          sessionFiles(folder, observer, start).data + ": " + std::to_string(maxSessionsPerSecond) +
-                              " sessions of the observer started in this second");
+  throw FileFailure(EEXIST, Message(YABANE_TEXT("study", "%1: %2 sessions of the observer started in this second"),
+                                   {sessionFiles(folder, observer, start).data, std::to_string(maxSessionsPerSecond)}));
 }
 
 // The files of the session whose data file is at the path. Throws
 // InputError when the path is no data file's name.
 SessionFiles filesOf(const std::string& dataPath) {
   const auto files = filesBeside(dataPath);
-  if (!files) throw InputError(dataPath, 0, "", "not the name of a session's data file (<session>.csv)");
+  if (!files) throw InputError(dataPath, 0, "", YABANE_TEXT("study", "not the name of a session's data file (<session>.csv)"));
   return *files;
 }
 
@@ -113,7 +113,8 @@ SessionFiles filesOf(const std::string& dataPath) {
 void refuseLink(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-    throw InputError(path, 0, "", "a symbolic link: a session's files are never read or written through one");
+    throw InputError(path, 0, "",
+                     YABANE_TEXT("study", "a symbolic link: a session's files are never read or written through one"));
 }
 
 // The lock of a session's data file, to resume it. Throws InputError when
@@ -123,17 +124,18 @@ FileLock lockToResume(const std::string& dataPath) {
   try {
     lock = FileLock::tryLock(dataPath);
   } catch (const std::system_error& e) {
-    throw InputError(dataPath, 0, "", std::string("cannot be read: ") + e.code().message());
+    throw InputError(dataPath, 0, "", Message(YABANE_TEXT("study", "cannot be read: %1"), {e.code().message()}));
   }
-  if (!lock) throw InputError(dataPath, 0, "", "the session is running: another yabane-session has it open");
+  if (!lock)
+    throw InputError(dataPath, 0, "", YABANE_TEXT("study", "the session is running: another yabane-session has it open"));
   return std::move(*lock);
 }
 
-void checkSameFile(const FileCopy& recorded, const FileCopy& now, const std::string& what) {
+void checkSameFile(const FileCopy& recorded, const FileCopy& now, MessageText what) {
   if (recorded.sha256 == now.sha256) return;
   throw InputError(now.path, 0, "",
-                   "the " + what + " has changed since the session started (SHA-256 " + recorded.sha256 +
-                       " in the record, " + now.sha256 + " now)");
+                   Message(YABANE_TEXT("study", "the %1 has changed since the session started (SHA-256 %2 in the record, %3 now)"),
+                           {what, recorded.sha256, now.sha256}));
 }
 
 // The part of a file's text up to its last line break.
@@ -173,23 +175,23 @@ DataRows readRows(const std::string& text, const std::string& fileName) {
 // row edited since it was written is refused.
 void checkRecomputed(const DataRow& row, const std::string& fileName, std::size_t line) {
   const auto bad = [&](const char* column, const std::string& inFile, const std::string& recomputed,
-                       const std::string& source) {
+                       const Message& source) {
     throw InputError(fileName, line, column,
-                     "the file has " + inFile + ", " + source + " gives " + recomputed +
-                         ": the row has been changed since it was written");
+                     Message(YABANE_TEXT("study", "the file has %1, %2 gives %3: the row has been changed since it was written"),
+                             {inFile, source, recomputed}));
   };
   const RenderedHashes hashes = renderedHashes(row);
   if (row.testSha256 != hashes.test)
     bad("test_sha256", quotedText(row.testSha256), quotedText(hashes.test),
-        "the test image of the plan's condition " + quotedText(row.condition) + ", re-rendered,");
+        Message(YABANE_TEXT("study", "the test image of the plan's condition %1, re-rendered,"), {quotedText(row.condition)}));
   if (row.comparisonSha256 != hashes.comparison)
     bad("comparison_sha256", quotedText(row.comparisonSha256), quotedText(hashes.comparison),
-        "the comparison image at the row's final_length " + std::to_string(row.finalLength) +
-            " and final_height " + std::to_string(row.finalHeight) + ", re-rendered,");
+        Message(YABANE_TEXT("study", "the comparison image at the row's final_length %1 and final_height %2, re-rendered,"),
+                {std::to_string(row.finalLength), std::to_string(row.finalHeight)}));
   const auto derived = derivedDisagreements(row);
   if (!derived.empty())
     bad(derived.front().column.c_str(), derived.front().inFile, derived.front().recomputed,
-        "the row's other columns");
+        YABANE_TEXT("study", "the row's other columns"));
 }
 
 // Throws unless the rows are those of trials 1, 2, ... of the plan, of this
@@ -199,20 +201,24 @@ void checkRows(const std::vector<DataRow>& rows, const std::vector<Trial>& plan,
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const DataRow& row = rows[i];
     const std::size_t line = i + 2;  // after the header; a row is one line
-    const auto bad = [&](const std::string& column, const std::string& message) {
+    const auto bad = [&](const std::string& column, const Message& message) {
       throw InputError(fileName, line, column, message);
     };
-    if (row.observer != record.observer) bad("observer", "not the record's observer '" + record.observer + "'");
-    if (row.session != record.session) bad("session", "not the record's session '" + record.session + "'");
-    if (row.seed != record.seed) bad("seed", "not the record's seed " + std::to_string(record.seed));
-    if (i >= plan.size()) bad("trial", "more rows than the plan has trials");
+    if (row.observer != record.observer)
+      bad("observer", Message(YABANE_TEXT("study", "not the record's observer '%1'"), {record.observer}));
+    if (row.session != record.session) bad("session", Message(YABANE_TEXT("study", "not the record's session '%1'"), {record.session}));
+    if (row.seed != record.seed) bad("seed", Message(YABANE_TEXT("study", "not the record's seed %1"), {std::to_string(record.seed)}));
+    if (i >= plan.size()) bad("trial", YABANE_TEXT("study", "more rows than the plan has trials"));
     const Trial& t = plan[i];
-    if (row.trial != t.trial) bad("trial", "trial " + std::to_string(row.trial) + " where trial " + std::to_string(t.trial) + " comes next");
-    if (static_cast<const Trial&>(row) != t) bad("", "the row of trial " + std::to_string(t.trial) + " is not that trial of the plan");
+    if (row.trial != t.trial)
+      bad("trial", Message(YABANE_TEXT("study", "trial %1 where trial %2 comes next"),
+                           {std::to_string(row.trial), std::to_string(t.trial)}));
+    if (static_cast<const Trial&>(row) != t)
+      bad("", Message(YABANE_TEXT("study", "the row of trial %1 is not that trial of the plan"), {std::to_string(t.trial)}));
     checkRecomputed(row, fileName, line);
   }
   if (rows.size() == plan.size())
-    throw InputError(fileName, 0, "", "every trial of the plan has a row: the session is complete");
+    throw InputError(fileName, 0, "", YABANE_TEXT("study", "every trial of the plan has a row: the session is complete"));
 }
 
 // What opening the files mended, for the record and the terminal; empty
@@ -234,8 +240,8 @@ std::string mended(bool completedLastRow, const AppendFile& data, const AppendFi
 SessionRun startSession(const Design& design, std::uint64_t seed, const std::string& folder,
                         const std::string& observer, const SessionContext& context) {
   checkSeriesSplit(design);
-  if (const std::string problem = blockOrderProblem(design, observer); !problem.empty())
-    throw InputError(design.file, 0, "", problem);
+  if (const std::optional<Message> problem = blockOrderFault(design, observer))
+    throw InputError(design.file, 0, "", *problem);
   std::vector<Trial> plan = makePlan(design, seed, observer);
   Claim claim = claimName(folder, observer, context.now);
   const SessionFiles& files = claim.files;
@@ -284,13 +290,15 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   FileLock lock = lockToResume(files.data);
   const SessionRecord recorded = readSessionRecord(dataPath);
   if (recorded.session != files.name)
-    throw InputError(files.record, 0, "", "the record is that of session '" + recorded.session + "'");
-  checkSameFile(recorded.design, designCopy(design), "design");
-  checkSameFile(recorded.conditions, conditionsCopy(design), "conditions file");
+    throw InputError(files.record, 0, "",
+                     Message(YABANE_TEXT("study", "the record is that of session '%1'"), {recorded.session}));
+  checkSameFile(recorded.design, designCopy(design), YABANE_TEXT("study", "design"));
+  checkSameFile(recorded.conditions, conditionsCopy(design), YABANE_TEXT("study", "conditions file"));
 
   std::vector<Trial> plan = readPlan(readInput(files.plan), files.plan);
   if (plan != makePlan(design, recorded.seed, recorded.observer) || std::int64_t(plan.size()) != recorded.trials)
-    throw InputError(files.plan, 0, "", "not the plan of the recorded design and seed " + std::to_string(recorded.seed));
+    throw InputError(files.plan, 0, "",
+                     Message(YABANE_TEXT("study", "not the plan of the recorded design and seed %1"), {std::to_string(recorded.seed)}));
   DataRows read = readRows(readInput(files.data), files.data);
   std::vector<DataRow>& rows = read.rows;
   checkRows(rows, plan, recorded, files.data);

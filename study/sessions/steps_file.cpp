@@ -6,7 +6,7 @@ namespace yabane::study {
 namespace {
 
 std::string readTime(const std::string& text) {
-  if (!isIsoUtc(text)) throw BadValue{quotedText(text) + " is not a UTC time such as 2026-12-17T10:15:03.250Z"};
+  if (!isIsoUtc(text)) throw BadValue{Message(YABANE_TEXT("study", "%1 is not a UTC time such as 2026-12-17T10:15:03.250Z"), {quotedText(text)})};
   return text;
 }
 

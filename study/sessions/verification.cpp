@@ -79,7 +79,7 @@ Verification verifyFile(const std::string& path, unsigned threads) {
   }
   if (first == "observer") return verifyRows(readDataFile(text, path), records, path, threads, checkDataRow);
   throw InputError(path, records.front().line, "",
-                   "neither a manifest (file,sha256,...) nor a data file (observer,session,...)");
+                   YABANE_TEXT("study", "neither a manifest (file,sha256,...) nor a data file (observer,session,...)"));
 }
 
 }  // namespace yabane::study

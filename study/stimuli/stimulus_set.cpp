@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "bmp.h"
+#include "file_failure.h"
 #include "file_lock.h"
 #include "file_name.h"
 #include "input_error.h"
@@ -26,8 +27,8 @@ namespace {
 using ManifestColumn = Column<ManifestRow>;
 
 std::string readFileName(const std::string& text) {
-  if (const std::string problem = fileNameProblem(text); !problem.empty())
-    throw BadValue{quotedText(text) + " cannot be a file name: " + problem};
+  if (const std::optional<Message> problem = fileNameFault(text))
+    throw BadValue{Message(YABANE_TEXT("study", "%1 cannot be a file name: %2"), {quotedText(text), *problem})};
   return text;
 }
 
@@ -79,12 +80,13 @@ std::vector<ManifestRow> exportStimulusSet(const Design& design, const std::stri
   for (const std::string& path : paths) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-      throw InputError(path, 0, "", "is a symbolic link: an export writes no file through a link (remove it)");
+      throw InputError(path, 0, "",
+                       YABANE_TEXT("study", "is a symbolic link: an export writes no file through a link (remove it)"));
   }
   std::filesystem::create_directories(folder);
   const std::optional<FileLock> lock = FileLock::tryLock(folder);
   if (!lock)
-    throw std::system_error(EBUSY, std::generic_category(), folder + ": another export is writing into this folder");
+    throw FileFailure(EBUSY, Message(YABANE_TEXT("study", "%1: another export is writing into this folder"), {folder}));
   std::set<std::string> names{std::string(manifestName)};
   for (const ManifestRow& row : rows) names.insert(row.file);
   removeStaleTemporaries(folder, names);

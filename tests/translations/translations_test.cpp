@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -102,9 +103,11 @@ QStringList problemsOf(const QString& folder, const QString& ts) {
   const QString fresh = dir.filePath(QStringLiteral("fresh.ts"));
   QProcess lupdate;
   lupdate.setProcessChannelMode(QProcess::MergedChannels);
-  lupdate.start(QStringLiteral(LUPDATE),
-                {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"), folder,
-                 QStringLiteral("-ts"), fresh});
+  // As the build has it (cmake/YabaneTranslations.cmake): YABANE_TEXT() is a marker too.
+  const QStringList options = QStringLiteral(LUPDATE_OPTIONS).split(' ', Qt::SkipEmptyParts);
+  lupdate.start(QStringLiteral(LUPDATE), QStringList{QStringLiteral("-silent"), QStringLiteral("-locations"),
+                                                     QStringLiteral("none")} +
+                                             options + QStringList{folder, QStringLiteral("-ts"), fresh});
   if (!lupdate.waitForFinished(120000) || lupdate.exitCode() != 0)
     return {QStringLiteral("lupdate failed: ") + QString::fromUtf8(lupdate.readAll())};
   QString language, ignored;
@@ -163,14 +166,17 @@ TEST_P(Translations, EveryTextTranslated) {
 INSTANTIATE_TEST_SUITE_P(Modules, Translations, testing::ValuesIn(modules()),
                          [](const auto& info) { return info.param.name; });
 
-#ifdef WITH_SESSION
 // A module whose registration was lost would go unchecked.
-TEST(Translations, TheBuildListsTheSession) {
-  bool session = false;
-  for (const Module& m : modules()) session = session || m.name == "session";
-  EXPECT_TRUE(session);
+bool listed(const std::string& name) {
+  return std::ranges::any_of(modules(), [&](const Module& m) { return m.name == name; });
 }
+
+#ifdef WITH_SESSION
+TEST(Translations, TheBuildListsTheSession) { EXPECT_TRUE(listed("session")); }
 #endif
+
+// The cores' messages on the terminal.
+TEST(Translations, TheBuildListsTheCore) { EXPECT_TRUE(listed("study")); }
 
 // Each fault of the fixture, and nothing else, found.
 TEST(TranslationCheck, FindsEachFault) {
@@ -178,9 +184,10 @@ TEST(TranslationCheck, FindsEachFault) {
   QStringList problems = problemsOf(folder, folder + QStringLiteral("/translations/fixture_ja.ts"));
   problems.sort();
   const QStringList expected = {
-      folder + QStringLiteral("/texts.cpp:12: Japanese in the code, not in a translation"),
+      folder + QStringLiteral("/texts.cpp:15: Japanese in the code, not in a translation"),
       QStringLiteral("empty: fixture: \"Empty\""),
       QStringLiteral("no longer in the sources: fixture: \"No longer in the sources\""),
+      QStringLiteral("not in the file: fixture: \"A core's text not in the file\""),
       QStringLiteral("not in the file: fixture: \"Not in the file\""),
       QStringLiteral("placeholders differ: fixture: \"%1 of %2\" -> \"%1 / %1\""),
       QStringLiteral("unfinished: fixture: \"Unfinished\""),

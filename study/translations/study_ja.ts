@@ -1,0 +1,531 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>study</name>
+    <message>
+        <source>%1: key %2: %3</source>
+        <translation>%1: キー %2: %3</translation>
+    </message>
+    <message>
+        <source>%1:%2: column %3: %4</source>
+        <translation>%1:%2: 列 %3: %4</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>%1: column %2: %3</source>
+        <translation>%1: 列 %2: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is none of %2 or 0-%3</source>
+        <translation>%1 は %2 のどれでも 0-%3 でもありません</translation>
+    </message>
+    <message>
+        <source>%1 is not an angle in degrees above 0 and below 180, as 3deg</source>
+        <translation>%1 は 0 より大きく 180 未満の度単位の角度（3deg など）ではありません</translation>
+    </message>
+    <message>
+        <source>%1 is not a number of repetitions from 1 to %2</source>
+        <translation>%1 は 1 から %2 までの繰り返し回数ではありません</translation>
+    </message>
+    <message>
+        <source>a condition needs a label</source>
+        <translation>条件にはラベルが必要です</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a file name: %2</source>
+        <translation>%1 はファイル名にできません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is also the label on line %2</source>
+        <translation>%1 は %2 行目のラベルと同じです</translation>
+    </message>
+    <message>
+        <source>%1 names the same file as %2 on line %3 on a file system that ignores case or Unicode normalisation</source>
+        <translation>%1 は、大文字小文字や Unicode 正規化を区別しないファイルシステムでは %3 行目の %2 と同じファイルを指します</translation>
+    </message>
+    <message>
+        <source>unknown column; the columns are %1</source>
+        <translation>不明な列です。列は %1 です</translation>
+    </message>
+    <message>
+        <source>the column is given twice</source>
+        <translation>同じ列が 2 回あります</translation>
+    </message>
+    <message>
+        <source>no &apos;condition&apos; column</source>
+        <translation>'condition' 列がありません</translation>
+    </message>
+    <message>
+        <source>no conditions under the header</source>
+        <translation>ヘッダーの下に条件がありません</translation>
+    </message>
+    <message>
+        <source>every condition needs a block where the file has a &apos;block&apos; column</source>
+        <translation>'block' 列のあるファイルでは、どの条件にもブロックが必要です</translation>
+    </message>
+    <message>
+        <source>a whole number from %1 to %2</source>
+        <translation>%1 から %2 までの整数</translation>
+    </message>
+    <message>
+        <source>must be %1</source>
+        <translation>%1 でなければなりません</translation>
+    </message>
+    <message>
+        <source>%1 is not %2</source>
+        <translation>%1 は %2 ではありません</translation>
+    </message>
+    <message>
+        <source>must be a number above 0</source>
+        <translation>0 より大きい数でなければなりません</translation>
+    </message>
+    <message>
+        <source>must be a text in double quotes</source>
+        <translation>二重引用符で囲んだ文字列でなければなりません</translation>
+    </message>
+    <message>
+        <source>must be one of %1</source>
+        <translation>%1 のいずれかでなければなりません</translation>
+    </message>
+    <message>
+        <source>must be [min, max], two whole numbers of pixels</source>
+        <translation>[min, max]（ピクセル数を表す 2 つの整数）でなければなりません</translation>
+    </message>
+    <message>
+        <source>the max is below the min %1</source>
+        <translation>max が min の %1 より小さくなっています</translation>
+    </message>
+    <message>
+        <source>must be true or false</source>
+        <translation>true か false でなければなりません</translation>
+    </message>
+    <message>
+        <source>must be a list of block names, [&quot;a&quot;, &quot;b&quot;]</source>
+        <translation>ブロック名のリスト（["a", "b"] など）でなければなりません</translation>
+    </message>
+    <message>
+        <source>a block&apos;s name is not empty</source>
+        <translation>ブロック名は空にできません</translation>
+    </message>
+    <message>
+        <source>%1 is listed twice</source>
+        <translation>%1 が 2 回挙げられています</translation>
+    </message>
+    <message>
+        <source>a path cannot hold the character \u0000</source>
+        <translation>パスに文字 \u0000 は使えません</translation>
+    </message>
+    <message>
+        <source>must be a whole number from 0 to 18446744073709551615</source>
+        <translation>0 から 18446744073709551615 までの整数でなければなりません</translation>
+    </message>
+    <message>
+        <source>given twice</source>
+        <translation>2 回指定されています</translation>
+    </message>
+    <message>
+        <source>not JSON: %1</source>
+        <translation>JSON ではありません: %1</translation>
+    </message>
+    <message>
+        <source>a design is a JSON object, { ... }</source>
+        <translation>デザインは JSON オブジェクト（{ ... }）です</translation>
+    </message>
+    <message>
+        <source>unknown key; the keys are %1</source>
+        <translation>不明なキーです。キーは %1 です</translation>
+    </message>
+    <message>
+        <source>missing: the path of the conditions file</source>
+        <translation>条件ファイルのパスがありません</translation>
+    </message>
+    <message>
+        <source>condition %1: %2deg</source>
+        <translation>条件 %1: %2deg</translation>
+    </message>
+    <message>
+        <source>%1 needs the design&apos;s viewing_distance_mm</source>
+        <translation>%1 にはデザインの viewing_distance_mm が必要です</translation>
+    </message>
+    <message>
+        <source>%1 needs the screen&apos;s pixels per mm: the design&apos;s px_per_mm or a calibration</source>
+        <translation>%1 には画面の 1 mm あたりのピクセル数（デザインの px_per_mm またはキャリブレーション）が必要です</translation>
+    </message>
+    <message>
+        <source>%1 is beyond any length in pixels</source>
+        <translation>%1 はピクセルで表せる長さを超えています</translation>
+    </message>
+    <message>
+        <source>condition %1 has %2 trials, which do not split equally into ascending and descending series; give an even number, or allow one more of either series with the design&apos;s &quot;series_split&quot;: &quot;allow_unequal&quot;</source>
+        <translation>条件 %1 の試行数 %2 は上昇系列と下降系列に等分できません。偶数にするか、デザインの "series_split": "allow_unequal" でどちらかの系列が 1 回多いことを許してください</translation>
+    </message>
+    <message>
+        <source>the conditions file has no &apos;block&apos; column</source>
+        <translation>条件ファイルに 'block' 列がありません</translation>
+    </message>
+    <message>
+        <source>%1 is no block of the conditions file</source>
+        <translation>%1 は条件ファイルのブロックではありません</translation>
+    </message>
+    <message>
+        <source>the block %1 is not listed</source>
+        <translation>ブロック %1 が挙げられていません</translation>
+    </message>
+    <message>
+        <source>%1 is neither ascending nor descending</source>
+        <translation>%1 は ascending でも descending でもありません</translation>
+    </message>
+    <message>
+        <source>%1 is neither 1 nor 0</source>
+        <translation>%1 は 1 でも 0 でもありません</translation>
+    </message>
+    <message>
+        <source>%1 is neither left nor right</source>
+        <translation>%1 は left でも right でもありません</translation>
+    </message>
+    <message>
+        <source>the design counterbalances its blocks by observer, and the observer id %1 ends in no number from 1 (as S01, S02, ...)</source>
+        <translation>デザインはブロックの順序を観察者ごとにカウンターバランスしますが、観察者 ID %1 が 1 以上の数（S01、S02 など）で終わっていません</translation>
+    </message>
+    <message>
+        <source>trial %1 where trial %2 comes next</source>
+        <translation>次は試行 %2 のはずが試行 %1 になっています</translation>
+    </message>
+    <message>
+        <source>practice: %1 trials first</source>
+        <translation>練習: 最初に %1 試行</translation>
+    </message>
+    <message>
+        <source>%1: %2 ascending, %3 descending</source>
+        <translation>%1: 上昇系列 %2、下降系列 %3</translation>
+    </message>
+    <message>
+        <source>%1: cannot create</source>
+        <translation>%1: 作成できません</translation>
+    </message>
+    <message>
+        <source>%1: cannot create: every name for a copy is taken</source>
+        <translation>%1: 作成できません: コピー用の名前がすべて使われています</translation>
+    </message>
+    <message>
+        <source>%1: cannot read its incomplete last line</source>
+        <translation>%1: 不完全な最終行を読めません</translation>
+    </message>
+    <message>
+        <source>%1: cannot write</source>
+        <translation>%1: 書き込めません</translation>
+    </message>
+    <message>
+        <source>%1: cannot put the new file&apos;s name on the disk (its folder cannot be synced)</source>
+        <translation>%1: 新しいファイルの名前をディスクに書き込めません（フォルダーを同期できません）</translation>
+    </message>
+    <message>
+        <source>%1: cannot open</source>
+        <translation>%1: 開けません</translation>
+    </message>
+    <message>
+        <source>%1: cannot read</source>
+        <translation>%1: 読めません</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file</source>
+        <translation>%1: 通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1: cannot cut off its incomplete last line</source>
+        <translation>%1: 不完全な最終行を切り取れません</translation>
+    </message>
+    <message>
+        <source>%1: cannot cut off a part-written line</source>
+        <translation>%1: 書きかけの行を切り取れません</translation>
+    </message>
+    <message>
+        <source>%1: cannot write to the disk</source>
+        <translation>%1: ディスクに書き込めません</translation>
+    </message>
+    <message>
+        <source>a quote inside a field that does not start with one</source>
+        <translation>引用符で始まらないフィールドの中に引用符があります</translation>
+    </message>
+    <message>
+        <source>a quoted field that is never closed</source>
+        <translation>引用符で始まるフィールドが閉じられていません</translation>
+    </message>
+    <message>
+        <source>text after the closing quote of a field</source>
+        <translation>フィールドの閉じ引用符の後に文字があります</translation>
+    </message>
+    <message>
+        <source>data file</source>
+        <translation>データファイル</translation>
+    </message>
+    <message>
+        <source>plan</source>
+        <translation>試行計画</translation>
+    </message>
+    <message>
+        <source>steps file</source>
+        <translation>ステップファイル</translation>
+    </message>
+    <message>
+        <source>manifest</source>
+        <translation>マニフェスト</translation>
+    </message>
+    <message>
+        <source>session record</source>
+        <translation>セッション記録</translation>
+    </message>
+    <message>
+        <source>summary</source>
+        <translation>集計</translation>
+    </message>
+    <message>
+        <source>version 1</source>
+        <translation>バージョン 1</translation>
+    </message>
+    <message>
+        <source>versions 1 to %1</source>
+        <translation>バージョン 1 から %1</translation>
+    </message>
+    <message>
+        <source>a %1 written by a later yabane needs that yabane to read it</source>
+        <translation>新しい yabane で書かれた%1は、その yabane でなければ読めません</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>空です</translation>
+    </message>
+    <message>
+        <source>it names a folder</source>
+        <translation>フォルダーを指しています</translation>
+    </message>
+    <message>
+        <source>it is longer than %1 bytes</source>
+        <translation>%1 バイトより長くなっています</translation>
+    </message>
+    <message>
+        <source>it is not valid UTF-8</source>
+        <translation>正しい UTF-8 ではありません</translation>
+    </message>
+    <message>
+        <source>it holds a slash</source>
+        <translation>スラッシュを含んでいます</translation>
+    </message>
+    <message>
+        <source>it holds a control character</source>
+        <translation>制御文字を含んでいます</translation>
+    </message>
+    <message>
+        <source>not JSON: a NUL byte at line %1, column %2</source>
+        <translation>JSON ではありません: %1 行 %2 桁目に NUL バイトがあります</translation>
+    </message>
+    <message>
+        <source>a text cannot hold the character \u0000</source>
+        <translation>文字列に文字 \u0000 は使えません</translation>
+    </message>
+    <message>
+        <source>a number from %1 to %2</source>
+        <translation>%1 から %2 までの数</translation>
+    </message>
+    <message>
+        <source>not a regular file: a FIFO or a device is read only as standard input, &apos;-&apos;</source>
+        <translation>通常のファイルではありません: FIFO やデバイスは標準入力 '-' としてのみ読めます</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>読めません: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a number</source>
+        <translation>%1 は数ではありません</translation>
+    </message>
+    <message>
+        <source>%1 is not a SHA-256 in lower-case hex</source>
+        <translation>%1 は小文字 16 進の SHA-256 ではありません</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>空です</translation>
+    </message>
+    <message>
+        <source>no header row</source>
+        <translation>ヘッダー行がありません</translation>
+    </message>
+    <message>
+        <source>%1 holds a NUL byte</source>
+        <translation>%1 は NUL バイトを含んでいます</translation>
+    </message>
+    <message>
+        <source>field %1 is not version %2&apos;s &apos;%3&apos;</source>
+        <translation>フィールド %1 がバージョン %2 の '%3' ではありません</translation>
+    </message>
+    <message>
+        <source>it has %1 fields where version %2 has %3</source>
+        <translation>フィールドが %1 個ありますが、バージョン %2 では %3 個です</translation>
+    </message>
+    <message>
+        <source>the header is not that of a %1 version this build reads (%2 %3): %4; %5. The header of version %6: %7</source>
+        <translation>ヘッダーが、このビルドで読める%1のバージョン（%2 %3）のものではありません: %4。%5。バージョン %6 のヘッダー: %7</translation>
+    </message>
+    <message>
+        <source>%1 fields where the header has %2</source>
+        <translation>フィールドが %1 個ありますが、ヘッダーでは %2 個です</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole number in range</source>
+        <translation>%1 は範囲内の整数ではありません</translation>
+    </message>
+    <message>
+        <source>must be an object</source>
+        <translation>オブジェクトでなければなりません</translation>
+    </message>
+    <message>
+        <source>is missing</source>
+        <translation>がありません</translation>
+    </message>
+    <message>
+        <source>must be a text</source>
+        <translation>文字列でなければなりません</translation>
+    </message>
+    <message>
+        <source>must be a number</source>
+        <translation>数でなければなりません</translation>
+    </message>
+    <message>
+        <source>%1 is not &quot;%2&quot;</source>
+        <translation>%1 は "%2" ではありません</translation>
+    </message>
+    <message>
+        <source>version %1 of %2</source>
+        <translation>%2 のバージョン %1</translation>
+    </message>
+    <message>
+        <source>%1 is newer than this build reads (%2); %3</source>
+        <translation>%1 はこのビルドで読めるもの（%2）より新しいです。%3</translation>
+    </message>
+    <message>
+        <source>%1 was never written; this build reads %2</source>
+        <translation>%1 は書かれたことがありません。このビルドで読めるのは %2 です</translation>
+    </message>
+    <message>
+        <source>must be &quot;design&quot;, &quot;calibration&quot; or &quot;none&quot;</source>
+        <translation>"design"、"calibration"、"none" のいずれかでなければなりません</translation>
+    </message>
+    <message>
+        <source>is not &quot;yabane-session&quot;</source>
+        <translation>が "yabane-session" ではありません</translation>
+    </message>
+    <message>
+        <source>must be &quot;design&quot; or &quot;drawn&quot;</source>
+        <translation>"design" か "drawn" でなければなりません</translation>
+    </message>
+    <message>
+        <source>must be a list</source>
+        <translation>リストでなければなりません</translation>
+    </message>
+    <message>
+        <source>%1: locked by another program</source>
+        <translation>%1: 別のプログラムがロックしています</translation>
+    </message>
+    <message>
+        <source>%1: %2 sessions of the observer started in this second</source>
+        <translation>%1: この 1 秒間にこの観察者のセッションが %2 個始まっています</translation>
+    </message>
+    <message>
+        <source>not the name of a session&apos;s data file (&lt;session&gt;.csv)</source>
+        <translation>セッションのデータファイルの名前（&lt;セッション&gt;.csv）ではありません</translation>
+    </message>
+    <message>
+        <source>a symbolic link: a session&apos;s files are never read or written through one</source>
+        <translation>シンボリックリンクです: セッションのファイルはリンクを通して読み書きしません</translation>
+    </message>
+    <message>
+        <source>the session is running: another yabane-session has it open</source>
+        <translation>セッションは実行中です: 別の yabane-session が開いています</translation>
+    </message>
+    <message>
+        <source>the %1 has changed since the session started (SHA-256 %2 in the record, %3 now)</source>
+        <translation>%1がセッション開始後に変更されています（SHA-256 は記録では %2、現在は %3）</translation>
+    </message>
+    <message>
+        <source>the file has %1, %2 gives %3: the row has been changed since it was written</source>
+        <translation>ファイルには %1 とありますが、%2から得られるのは %3 です: 行が書き込み後に変更されています</translation>
+    </message>
+    <message>
+        <source>the test image of the plan&apos;s condition %1, re-rendered,</source>
+        <translation>試行計画の条件 %1 のテスト画像を描き直したもの</translation>
+    </message>
+    <message>
+        <source>the comparison image at the row&apos;s final_length %1 and final_height %2, re-rendered,</source>
+        <translation>行の final_length %1 と final_height %2 で比較画像を描き直したもの</translation>
+    </message>
+    <message>
+        <source>the row&apos;s other columns</source>
+        <translation>行のほかの列</translation>
+    </message>
+    <message>
+        <source>not the record&apos;s observer &apos;%1&apos;</source>
+        <translation>記録の観察者 '%1' ではありません</translation>
+    </message>
+    <message>
+        <source>not the record&apos;s session &apos;%1&apos;</source>
+        <translation>記録のセッション '%1' ではありません</translation>
+    </message>
+    <message>
+        <source>not the record&apos;s seed %1</source>
+        <translation>記録のシード %1 ではありません</translation>
+    </message>
+    <message>
+        <source>more rows than the plan has trials</source>
+        <translation>行が試行計画の試行数より多くなっています</translation>
+    </message>
+    <message>
+        <source>the row of trial %1 is not that trial of the plan</source>
+        <translation>試行 %1 の行が試行計画のその試行と一致しません</translation>
+    </message>
+    <message>
+        <source>every trial of the plan has a row: the session is complete</source>
+        <translation>試行計画のすべての試行に行があります: セッションは完了しています</translation>
+    </message>
+    <message>
+        <source>the record is that of session &apos;%1&apos;</source>
+        <translation>記録はセッション '%1' のものです</translation>
+    </message>
+    <message>
+        <source>design</source>
+        <translation>デザイン</translation>
+    </message>
+    <message>
+        <source>conditions file</source>
+        <translation>条件ファイル</translation>
+    </message>
+    <message>
+        <source>not the plan of the recorded design and seed %1</source>
+        <translation>記録されたデザインとシード %1 の試行計画ではありません</translation>
+    </message>
+    <message>
+        <source>%1 is not a UTC time such as 2026-12-17T10:15:03.250Z</source>
+        <translation>%1 は UTC 時刻（2026-12-17T10:15:03.250Z など）ではありません</translation>
+    </message>
+    <message>
+        <source>neither a manifest (file,sha256,...) nor a data file (observer,session,...)</source>
+        <translation>マニフェスト（file,sha256,...）でもデータファイル（observer,session,...）でもありません</translation>
+    </message>
+    <message>
+        <source>is a symbolic link: an export writes no file through a link (remove it)</source>
+        <translation>はシンボリックリンクです: エクスポートはリンクを通してファイルを書きません（リンクを削除してください）</translation>
+    </message>
+    <message>
+        <source>%1: another export is writing into this folder</source>
+        <translation>%1: 別のエクスポートがこのフォルダーに書き込んでいます</translation>
+    </message>
+</context>
+</TS>
