@@ -15,9 +15,10 @@ void addExportCommand(CLI::App& app, int& status) {
   };
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
-      "export", "Write the test image of every condition as <condition>.bmp, and manifest.csv, into a folder.");
-  command->add_option("DESIGN", options->design, "design file (.json) or conditions file (.csv)")->required();
-  command->add_option("--out", options->out, "the folder, made if missing")->required();
+      "export", terminalText(YABANE_TEXT("cli", "Write the test image of every condition as <condition>.bmp, and manifest.csv, "
+                                        "into a folder.")));
+  command->add_option("DESIGN", options->design, terminalText(designHelp))->required();
+  command->add_option("--out", options->out, terminalText(YABANE_TEXT("cli", "the folder, made if missing")))->required();
   command->callback([options, &status] {
     status = runCommand([&] {
       // Every input is read and checked before the first file is written.
@@ -27,9 +28,11 @@ void addExportCommand(CLI::App& app, int& status) {
         if (const auto clash = fileClash(inputs, {output})) return fail(exitBadInput, *clash);
       }
       const auto rows = study::exportStimulusSet(design, options->out);
-      if (!writeOut(std::to_string(rows.size()) + " images and " + std::string(study::manifestName) +
-                    " written to " + options->out + "\n"))
-        return fail(exitFailed, "cannot write to standard output");
+      if (!writeOut(terminalText(study::Message(YABANE_TEXT("cli", "%1 images and %2 written to %3"),
+                                                {std::to_string(rows.size()), std::string(study::manifestName),
+                                                 options->out})) +
+                    "\n"))
+        return fail(exitFailed, cannotWriteOut);
       return 0;
     });
   });

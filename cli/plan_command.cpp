@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "design.h"
+#include "input_error.h"
 #include "plan.h"
 #include "random.h"
 #include "shown_text.h"
@@ -18,11 +19,12 @@ void addPlanCommand(CLI::App& app, int& status) {
     std::string observer;
   };
   auto options = std::make_shared<Options>();
-  CLI::App* plan = app.add_subcommand("plan", "Print the trial plan of a design as CSV.");
-  plan->add_option("DESIGN", options->design, "design file (.json) or conditions file (.csv)")->required();
-  plan->add_option("--seed", options->seed, "seed of the plan, in place of the design's");
+  CLI::App* plan = app.add_subcommand("plan", terminalText(YABANE_TEXT("cli", "Print the trial plan of a design as CSV.")));
+  plan->add_option("DESIGN", options->design, terminalText(designHelp))->required();
+  plan->add_option("--seed", options->seed, terminalText(YABANE_TEXT("cli", "seed of the plan, in place of the design's")));
   plan->add_option("--observer", options->observer,
-                   "the observer whose plan it is, where the design counterbalances blocks by observer");
+                   terminalText(YABANE_TEXT("cli", "the observer whose plan it is, where the design counterbalances blocks by "
+                                            "observer")));
   plan->callback([options, &status] {
     status = runCommand([&] {
       std::optional<std::uint64_t> seedOption;
@@ -33,13 +35,16 @@ void addPlanCommand(CLI::App& app, int& status) {
       const study::Design design = loadDesignInPixels(options->design);
       if (const auto clash = fileClash({design.file, design.conditionsFile}, {})) return fail(exitBadInput, *clash);
       study::checkSeriesSplit(design);
-      if (const std::string problem = study::blockOrderProblem(design, options->observer); !problem.empty())
-        return fail(exitBadInput, study::shownText(design.file, study::shownPathCharacters) + ": " + problem);
-      const char* source = seedOption ? "from --seed" : design.seed ? "from the design" : "drawn afresh";
+      if (const auto problem = study::blockOrderFault(design, options->observer))
+        return fail(exitBadInput, study::InputError(design.file, 0, "", *problem).message());
+      const study::MessageText source = seedOption   ? YABANE_TEXT("cli", "from --seed")
+                                        : design.seed ? YABANE_TEXT("cli", "from the design")
+                                                      : YABANE_TEXT("cli", "drawn afresh");
       const std::uint64_t seed = seedOption ? *seedOption : design.seed ? *design.seed : study::freshSeed();
       const std::vector<study::Trial> trials = study::makePlan(design, seed, options->observer);
-      std::cerr << "seed " << seed << " (" << source << ")\n" << study::planCounts(design, trials);
-      if (!writeOut(study::formatPlan(trials))) return fail(exitFailed, "cannot write to standard output");
+      std::cerr << terminalText(study::Message(YABANE_TEXT("cli", "seed %1 (%2)"), {std::to_string(seed), source})) << '\n';
+      for (const study::Message& line : study::planCountLines(design, trials)) std::cerr << terminalText(line) << '\n';
+      if (!writeOut(study::formatPlan(trials))) return fail(exitFailed, cannotWriteOut);
       return 0;
     });
   });

@@ -24,6 +24,8 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
+int fail(int status, const study::Message& message) { return fail(status, terminalText(message)); }
+
 bool writeOut(const std::string& text) {
   std::cout << text;
   return static_cast<bool>(std::cout.flush());
@@ -36,8 +38,9 @@ std::optional<std::uint64_t> parseSeed(const std::string& text) {
   return seed;
 }
 
-std::string badSeed(const std::string& text) {
-  return "--seed: " + study::quotedText(text) + " is not a whole number from 0 to 18446744073709551615";
+study::Message badSeed(const std::string& text) {
+  return study::Message(YABANE_TEXT("cli", "--seed: %1 is not a whole number from 0 to 18446744073709551615"),
+                        {study::quotedText(text)});
 }
 
 namespace {
@@ -48,19 +51,23 @@ std::string quotedPath(const std::string& path) { return "'" + study::shownText(
 
 }  // namespace
 
-std::optional<std::string> fileClash(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
+std::optional<study::Message> fileClash(const std::vector<std::string>& inputs,
+                                        const std::vector<std::string>& outputs) {
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     for (const std::string& input : inputs) {
       if (namesOneFile(outputs[o], input))
-        return "the output " + quotedPath(outputs[o]) + " is the input " + quotedPath(input) + ": it would be overwritten";
+        return study::Message(YABANE_TEXT("cli", "the output %1 is the input %2: it would be overwritten"),
+                              {quotedPath(outputs[o]), quotedPath(input)});
     }
     for (std::size_t other = 0; other < o; ++other) {
       if (namesOneFile(outputs[o], outputs[other]))
-        return "the outputs " + quotedPath(outputs[other]) + " and " + quotedPath(outputs[o]) + " are one file";
+        return study::Message(YABANE_TEXT("cli", "the outputs %1 and %2 are one file"),
+                              {quotedPath(outputs[other]), quotedPath(outputs[o])});
     }
   }
   for (const std::string& input : inputs) {
-    if (isStandardOutput(input)) return "standard output goes to the input " + quotedPath(input);
+    if (isStandardOutput(input))
+      return study::Message(YABANE_TEXT("cli", "standard output goes to the input %1"), {quotedPath(input)});
   }
   return std::nullopt;
 }
@@ -69,11 +76,11 @@ int runCommand(const std::function<int()>& work) {
   try {
     return work();
   } catch (const study::InputError& e) {
-    return fail(exitBadInput, e.what());
+    return fail(exitBadInput, terminalText(e));
   } catch (const Exception& e) {
     return fail(exitFailed, study::shownText(fileFailureText(e), study::shownPathCharacters));
   } catch (const std::system_error& e) {
-    return fail(exitFailed, study::shownText(e.what(), study::shownPathCharacters));
+    return fail(exitFailed, study::shownText(terminalText(e), study::shownPathCharacters));
   }
 }
 

@@ -1,6 +1,9 @@
 // The subcommands of yabane-study. Each lives in a file of its own and adds
 // itself to the application with one call from study_main.cpp; its callback
-// leaves the program's exit status in `status`.
+// leaves the program's exit status in `status`. Their messages and help
+// texts are in the locale's language (translation.h's terminalText(); the
+// texts marked YABANE_TEXT("cli", ...), their translations in
+// cli/translations/); CLI11's own wording of its errors stays English.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -12,6 +15,8 @@
 
 #include "design.h"
 #include "exit_status.h"
+#include "message.h"
+#include "translation.h"
 
 namespace yabane::cli {
 
@@ -29,14 +34,20 @@ int runCommand(const std::function<int()>& work);
 // Why a command may not run with these files, or nothing: an output that is
 // one of its inputs (standard output too) or another of its outputs, by
 // namesOneFile. Checked before anything is written; the message names both.
-std::optional<std::string> fileClash(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
+std::optional<study::Message> fileClash(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
 
 // The design at the path (loadDesign), its sizes in degrees in pixels by the
 // design's own px_per_mm: the tools know no screen's calibration.
 study::Design loadDesignInPixels(const std::string& path);
 
-// Writes "yabane-study: <message>" on stderr and returns the status.
+// The help of a subcommand's DESIGN, and the failure to write its output.
+inline constexpr study::MessageText designHelp = YABANE_TEXT("cli", "design file (.json) or conditions file (.csv)");
+inline constexpr study::MessageText cannotWriteOut = YABANE_TEXT("cli", "cannot write to standard output");
+
+// Writes "yabane-study: <message>" on stderr and returns the status; a
+// message in the locale's language.
 int fail(int status, const std::string& message);
+int fail(int status, const study::Message& message);
 
 // Writes the text to standard output; false when that fails.
 bool writeOut(const std::string& text);
@@ -44,6 +55,6 @@ bool writeOut(const std::string& text);
 // A --seed option's value: decimal digits only (CLI11 would take "-1" as
 // 2^64 - 1); nothing for any other text, which badSeed() describes.
 std::optional<std::uint64_t> parseSeed(const std::string& text);
-std::string badSeed(const std::string& text);
+study::Message badSeed(const std::string& text);
 
 }  // namespace yabane::cli

@@ -12,12 +12,15 @@ int main(int argc, char** argv) {
   yabane::ignoreWriteSignals();
   yabane::ensureExtendedMode();
   using namespace yabane::cli;
-  CLI::App app{"Plans a study, exports its stimulus set, verifies its files and summarises its results.",
+  // Messages and help in the locale's language, as command-line programs do.
+  yabane::useTerminalLanguage(yabane::localeLanguage());
+  CLI::App app{yabane::terminalText(YABANE_TEXT("cli", "Plans a study, exports its stimulus set, verifies its files and "
+                                                "summarises its results.")),
                "yabane-study"};
   app.set_version_flag("--version", "yabane-study " + std::string(yabane::version));
   app.require_subcommand(1);
-  app.footer("Exit status: 0 done, 1 a file could not be written or a verification failed,\n"
-             "2 bad arguments or bad input (then nothing is written).");
+  app.footer(yabane::terminalText(YABANE_TEXT("cli", "Exit status: 0 done, 1 a file could not be written or a verification "
+                                             "failed,\n2 bad arguments or bad input (then nothing is written).")));
   int status = 0;
   addPlanCommand(app, status);
   addExportCommand(app, status);

@@ -4,9 +4,13 @@
 #include "extended.h"
 #include "program.h"
 #include "safe_file.h"
+#include "translation.h"
 
 int main(int argc, char** argv) {
   yabane::ignoreWriteSignals();
+  // What it writes on the terminal in the locale's language, as command-line
+  // programs do; the observer's window in the design's.
+  yabane::useTerminalLanguage(yabane::localeLanguage());
   const auto parsed = yabane::session::parseArguments(argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   // The toolkit takes no option from the command line: only the program's name.

@@ -60,6 +60,12 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
+// An --observer that cannot start the session's file names, and why.
+std::string observerNoFileName(const std::string& observer, const study::Message& problem) {
+  return terminalText(study::Message(YABANE_TEXT("session", "--observer: %1 cannot be a file name: %2"),
+                                     {study::quotedText(observer), problem}));
+}
+
 // The screen of the options, checked; or the exit status.
 std::variant<QScreen*, int> chosenScreen(const Options& options, bool forImages) {
   if (const std::string problem = screenIndexProblem(options.screen); !problem.empty())
@@ -88,8 +94,9 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
   if (!options.resume.empty()) {
     const study::SessionRecord record = study::readSessionRecord(options.resume);
     if (!options.observer.empty() && options.observer != record.observer)
-      return fail(exitBadInput, "--observer: the session of " + options.resume + " is that of observer '" +
-                                    record.observer + "'");
+      return fail(exitBadInput,
+                  terminalText(study::Message(YABANE_TEXT("session", "--observer: the session of %1 is that of observer '%2'"),
+                                              {options.resume, record.observer})));
     // Sizes in degrees as the session first turned them into pixels.
     design = study::sizesInPixels(study::loadDesign(options.design.empty() ? record.design.path : options.design),
                                   record.pxPerMm);
@@ -102,18 +109,21 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
       note(study::shownText(options.resume + ": " + mended, std::string::npos));
     return run;
   }
-  if (const std::string problem = study::fileNameProblem(options.observer); !problem.empty())
-    return fail(exitBadInput, "--observer: " + study::quotedText(options.observer) + " cannot be a file name: " + problem);
+  if (const auto problem = study::fileNameFault(options.observer))
+    return fail(exitBadInput, observerNoFileName(options.observer, *problem));
   if (options.observer == study::allObservers)
-    return fail(exitBadInput, "--observer: " + study::quotedText(options.observer) +
-                                  " names the results of all observers in a summary; choose another id");
+    return fail(exitBadInput,
+                terminalText(study::Message(YABANE_TEXT("session", "--observer: %1 names the results of all observers in a summary; "
+                                                               "choose another id"),
+                                            {study::quotedText(options.observer)})));
   // One id, one spelling in bytes: the files of an observer typed in
   // another spelling of the same characters are still theirs.
   const std::string observer = study::nfc(options.observer);
-  if (const std::string problem = study::fileNameProblem(observer); !problem.empty())  // NFC may lengthen it
-    return fail(exitBadInput, "--observer: " + study::quotedText(observer) + " cannot be a file name: " + problem);
+  if (const auto problem = study::fileNameFault(observer))  // NFC may lengthen it
+    return fail(exitBadInput, observerNoFileName(observer, *problem));
   if (!options.out.empty() && !std::filesystem::is_directory(options.out))
-    return fail(exitBadInput, "--out: " + study::quotedText(options.out) + " is not a folder");
+    return fail(exitBadInput, terminalText(study::Message(YABANE_TEXT("session", "--out: %1 is not a folder"),
+                                                          {study::quotedText(options.out)})));
   design = study::loadDesign(options.design);
   if (const std::string problem = fitProblem(screen, options.screen, design.jitterPx); !problem.empty())
     return fail(exitBadInput, problem);
@@ -179,12 +189,12 @@ std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options&
                                             instructionsText(design.instructions, design.adjustHeight, design.testSide), clock,
                                             design.showResults);
   } catch (const study::InputError& e) {
-    return fail(exitBadInput, e.what());
+    return fail(exitBadInput, terminalText(e));
   } catch (const Exception& e) {
     // The file and the system's reason, not the window's message.
     return fail(exitFailed, fileFailureText(e));
   } catch (const std::system_error& e) {
-    return fail(exitFailed, e.what());
+    return fail(exitFailed, terminalText(e));
   }
 }
 

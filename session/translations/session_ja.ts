@@ -124,5 +124,21 @@ Press Space, Enter or Esc to close.</source>
 %1 試行すべてを保存しました。
 スペースキー、Enter または Esc で閉じます。</translation>
     </message>
+    <message>
+        <source>--observer: %1 cannot be a file name: %2</source>
+        <translation>--observer: %1 はファイル名にできません: %2</translation>
+    </message>
+    <message>
+        <source>--observer: the session of %1 is that of observer &apos;%2&apos;</source>
+        <translation>--observer: %1 のセッションは観察者 '%2' のものです</translation>
+    </message>
+    <message>
+        <source>--observer: %1 names the results of all observers in a summary; choose another id</source>
+        <translation>--observer: %1 は集計で全観察者の結果を表す名前です。別の ID を選んでください</translation>
+    </message>
+    <message>
+        <source>--out: %1 is not a folder</source>
+        <translation>--out: %1 はフォルダーではありません</translation>
+    </message>
 </context>
 </TS>

@@ -100,6 +100,49 @@ TEST_F(StudyCli, BadInputExitsWithTwoAndPrintsNothing) {
   }
 }
 
+// Messages follow the locale, as command-line programs' do: Japanese where
+// it names Japanese, with the file, line, column and cell as they are (a
+// name holding "%1" and a backslash too), and today's English otherwise.
+TEST_F(StudyCli, MessagesInTheLocalesLanguage) {
+  write("c%1\\x.csv", "condition,shaft-length\na,30\nb,200deg\n");
+  write("d.json", R"({"conditions": "c%1\\x.csv", "reps": 2})");
+  const auto inLocale = [&](std::vector<std::string> args, const char* lcAll, const char* lang) {
+    args.insert(args.begin(), YABANE_STUDY);
+    return testing_io::runProgram(args, dir.path(), [=] {
+      ::unsetenv("LC_MESSAGES");
+      lcAll ? ::setenv("LC_ALL", lcAll, 1) : ::unsetenv("LC_ALL");
+      ::setenv("LANG", lang, 1);
+    });
+  };
+  const std::string japanese =
+      "yabane-study: c%1\\x.csv:3: 列 'shaft-length': '200deg' は 0 より大きく 180 未満の度単位の角度（3deg など）ではありません\n";
+  const std::string english =
+      "yabane-study: c%1\\x.csv:3: column 'shaft-length': '200deg' is not an angle in degrees above 0 and below 180, "
+      "as 3deg\n";
+  const struct {
+    const char* lcAll;
+    const char* lang;
+    std::string err;
+  } cases[] = {
+      {nullptr, "ja_JP.UTF-8", japanese},
+      {nullptr, "C", english},
+      {"C", "ja_JP.UTF-8", english},  // LC_ALL first
+      {nullptr, "en_US.UTF-8", english},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = inLocale({"plan", "d.json"}, c.lcAll, c.lang);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, c.err) << c.lang;
+  }
+  // The counts on stderr too; the plan on stdout is the same CSV.
+  write("c%1\\x.csv", "condition,shaft-length\na,30\n");
+  const Outcome ja = inLocale({"plan", "d.json", "--seed", "5"}, nullptr, "ja_JP.UTF-8");
+  EXPECT_EQ(ja.status, 0) << ja.err;
+  EXPECT_EQ(ja.err, "シード 5（--seed による）\na: 上昇系列 1、下降系列 1\n");
+  EXPECT_EQ(ja.out, inLocale({"plan", "d.json", "--seed", "5"}, nullptr, "C").out);
+}
+
 TEST_F(StudyCli, HelpForTheToolAndEachSubcommand) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--help"}, "verify"},

@@ -175,8 +175,11 @@ bool listed(const std::string& name) {
 TEST(Translations, TheBuildListsTheSession) { EXPECT_TRUE(listed("session")); }
 #endif
 
-// The cores' messages on the terminal.
-TEST(Translations, TheBuildListsTheCore) { EXPECT_TRUE(listed("study")); }
+// The cores' messages and yabane-study's texts on the terminal.
+TEST(Translations, TheBuildListsTheCoreAndTheTool) {
+  EXPECT_TRUE(listed("study"));
+  EXPECT_TRUE(listed("cli"));
+}
 
 // Each fault of the fixture, and nothing else, found.
 TEST(TranslationCheck, FindsEachFault) {
