@@ -40,6 +40,10 @@ class CsvError : public std::runtime_error, public WithMessage {
 // field, text after a closing quote, or a quote never closed.
 std::vector<CsvRecord> readCsv(std::string_view text);
 
+// The line breaks in the text as readCsv counts lines: a LF, a CRLF or a
+// lone CR.
+std::size_t lineBreaks(std::string_view text);
+
 // One field as written: quoted where needed, quotes doubled.
 std::string csvField(std::string_view field);
 

@@ -16,52 +16,59 @@ namespace {
   throw std::system_error(error, std::generic_category(), what);
 }
 
-// Closes the descriptor on every way out, unless it is standard input.
-struct Input {
-  int fd;
-  ~Input() {
-    if (fd > STDIN_FILENO) ::close(fd);
-  }
-};
+}  // namespace
 
-std::string readAll(int fd, const std::string& path, std::size_t limit) {
-  std::string bytes;
-  char buffer[65536];
-  while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) return bytes;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno, path);
-    }
-    if (static_cast<std::size_t>(n) > limit - bytes.size()) fail(EFBIG, path);
-    bytes.append(buffer, static_cast<std::size_t>(n));
+InputFile::InputFile(const std::string& path) : path_(path), fd_(STDIN_FILENO) {
+  if (path == standardInput) return;
+  // Without waiting: a FIFO opens at once, and is then refused below.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd_ < 0) fail(errno, path);
+  try {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) fail(errno, path);
+    if (S_ISDIR(info.st_mode)) fail(EISDIR, path);
+    if (!S_ISREG(info.st_mode))
+      throw InputError(path, 0, "", YABANE_TEXT("study", "not a regular file: a FIFO or a device is read only as standard input, '-'"));
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno, path);
+  } catch (...) {
+    ::close(fd_);
+    throw;
   }
 }
 
-}  // namespace
+InputFile::~InputFile() {
+  if (fd_ > STDIN_FILENO) ::close(fd_);
+}
+
+std::size_t InputFile::read(char* buffer, std::size_t size) {
+  while (true) {
+    const ssize_t n = ::read(fd_, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) fail(errno, path_);
+  }
+}
 
 std::string readWholeFile(const std::string& path, std::size_t limit) {
-  if (path == standardInput) return readAll(STDIN_FILENO, path, limit);
-  // Without waiting: a FIFO opens at once, and is then refused below.
-  const Input input{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-  if (input.fd < 0) fail(errno, path);
-  struct stat info {};
-  if (::fstat(input.fd, &info) != 0) fail(errno, path);
-  if (S_ISDIR(info.st_mode)) fail(EISDIR, path);
-  if (!S_ISREG(info.st_mode))
-    throw InputError(path, 0, "",
-                     YABANE_TEXT("study", "not a regular file: a FIFO or a device is read only as standard input, '-'"));
-  const int flags = ::fcntl(input.fd, F_GETFL);
-  if (flags < 0 || ::fcntl(input.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno, path);
-  return readAll(input.fd, path, limit);
+  InputFile input(path);
+  std::string bytes;
+  char buffer[65536];
+  while (const std::size_t n = input.read(buffer, sizeof buffer)) {
+    if (n > limit - bytes.size()) fail(EFBIG, path);
+    bytes.append(buffer, n);
+  }
+  return bytes;
+}
+
+InputError unreadable(const std::string& path, const std::system_error& error) {
+  return InputError(path, 0, "", Message(YABANE_TEXT("study", "cannot be read: %1"), {error.code().message()}));
 }
 
 std::string readInput(const std::string& path) {
   try {
     return readWholeFile(path);
   } catch (const std::system_error& e) {
-    throw InputError(path, 0, "", Message(YABANE_TEXT("study", "cannot be read: %1"), {e.code().message()}));
+    throw unreadable(path, e);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <system_error>
 
 namespace yabane::study {
 
@@ -21,6 +22,31 @@ inline constexpr const char* standardInput = "-";
 // anything else that is not a regular file, such as a FIFO, which would
 // wait for a writer, or a device.
 std::string readWholeFile(const std::string& path, std::size_t limit = maxInputBytes);
+
+// An input file read a block at a time: the regular file at the path, or
+// standard input for "-", opened and refused as readWholeFile opens and
+// refuses them (std::system_error with the system's reason, InputError for
+// a FIFO or a device).
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Up to `size` bytes into `buffer`; 0 at the end of the file. Throws
+  // std::system_error.
+  std::size_t read(char* buffer, std::size_t size);
+
+ private:
+  std::string path_;
+  int fd_;
+};
+
+// The bad input of a file that cannot be read, with the system's reason:
+// "<path>: cannot be read: <reason>".
+class InputError;
+InputError unreadable(const std::string& path, const std::system_error& error);
 
 // The bytes of an input file as readWholeFile reads them; a file that
 // cannot be read is bad input: an InputError naming it, with the system's

@@ -51,16 +51,6 @@ std::vector<CsvRecord> readRecords(std::string_view text, const std::string& fil
 
 namespace {
 
-// The line breaks in the text as the CSV reader counts them: a LF, a CRLF
-// or a lone CR.
-std::size_t lineBreaks(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 void checkNoNul(const CsvRecord& record, std::span<const std::string> names, const std::string& fileName) {

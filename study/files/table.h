@@ -121,26 +121,29 @@ void checkFieldCount(const CsvRecord& record, std::size_t count, const std::stri
 // The record has no more fields than names.
 void checkNoNul(const CsvRecord& record, std::span<const std::string> names, const std::string& fileName);
 
+// One record read into a row, column by column (names: the columns'
+// names, as columnNames gives them).
+template <typename Row>
+void readRecord(const CsvRecord& record, const std::vector<Column<Row>>& columns,
+                const std::vector<std::string>& names, const std::string& fileName, Row& row) {
+  checkFieldCount(record, columns.size(), fileName);
+  checkNoNul(record, names, fileName);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    try {
+      columns[i].read(row, record.fields[i]);
+    } catch (const BadValue& bad) {
+      throw InputError(fileName, record.line, std::string(columns[i].name), bad.message);
+    }
+  }
+}
+
 // The rows of the records after the header, each read column by column.
 template <typename Row>
 std::vector<Row> readRows(const std::vector<CsvRecord>& records, const std::vector<Column<Row>>& columns,
                           const std::string& fileName) {
   const std::vector<std::string> names = columnNames(columns);
   std::vector<Row> rows;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const CsvRecord& record = records[r];
-    checkFieldCount(record, columns.size(), fileName);
-    checkNoNul(record, names, fileName);
-    Row row;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      try {
-        columns[i].read(row, record.fields[i]);
-      } catch (const BadValue& bad) {
-        throw InputError(fileName, record.line, std::string(columns[i].name), bad.message);
-      }
-    }
-    rows.push_back(std::move(row));
-  }
+  for (std::size_t r = 1; r < records.size(); ++r) readRecord(records[r], columns, names, fileName, rows.emplace_back());
   return rows;
 }
 

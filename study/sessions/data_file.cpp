@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "csv_blocks.h"
 #include "design_columns.h"
 #include "table.h"
 #include "units.h"
@@ -81,18 +82,25 @@ const std::vector<TableVersion<DataRow>>& dataFileVersions() {
   return versions;
 }
 
-void completeDerived(DataRow& row) {
+DerivedColumns derivedColumns(const DataRow& row) {
+  DerivedColumns d;
   const std::int64_t shaft = row.parameters[Parameter::ShaftLength];
-  row.errorPx = std::int64_t{row.finalLength} - shaft;
-  row.errorPct = shaft == 0 ? std::nullopt : std::optional(100.0 * double(row.errorPx) / double(shaft));
-  row.finalLengthMm.reset();
-  row.errorDeg.reset();
-  if (!row.pxPerMm || *row.pxPerMm <= 0) return;
-  row.finalLengthMm = row.finalLength / *row.pxPerMm;
-  if (!row.viewingDistanceMm || *row.viewingDistanceMm <= 0) return;
+  d.errorPx = std::int64_t{row.finalLength} - shaft;
+  d.errorPct = shaft == 0 ? std::nullopt : std::optional(100.0 * double(d.errorPx) / double(shaft));
+  if (!row.pxPerMm || *row.pxPerMm <= 0) return d;
+  d.finalLengthMm = row.finalLength / *row.pxPerMm;
+  if (!row.viewingDistanceMm || *row.viewingDistanceMm <= 0) return d;
   const double shaftMm = double(shaft) / *row.pxPerMm;
-  row.errorDeg = visualAngleDeg(*row.finalLengthMm, *row.viewingDistanceMm) -
-                 visualAngleDeg(shaftMm, *row.viewingDistanceMm);
+  d.errorDeg = visualAngleDeg(*d.finalLengthMm, *row.viewingDistanceMm) - visualAngleDeg(shaftMm, *row.viewingDistanceMm);
+  return d;
+}
+
+void completeDerived(DataRow& row) {
+  const DerivedColumns d = derivedColumns(row);
+  row.errorPx = d.errorPx;
+  row.errorPct = d.errorPct;
+  row.finalLengthMm = d.finalLengthMm;
+  row.errorDeg = d.errorDeg;
 }
 
 std::string dataHeader() { return csvLine(columnNames(columns())); }
@@ -111,6 +119,26 @@ DataTable readDataTable(std::string_view text, const std::string& fileName) {
   DataTable table{version.version, readRows(records, version.columns, fileName), {}};
   for (std::size_t r = 1; r < records.size(); ++r) table.lines.push_back(records[r].line);
   return table;
+}
+
+DataFileRead forEachDataRow(const std::string& path,
+                            const std::function<void(const DataRow& row, std::size_t line)>& take) {
+  CsvBlocks blocks(path);
+  std::vector<CsvRecord> records = blocks.next();
+  if (records.empty()) throw InputError(path, 1, "", YABANE_TEXT("study", "no header row"));
+  const TableVersion<DataRow>& version = headerVersion(records.front(), path, dataFileFormat, dataFileVersions());
+  const std::vector<std::string> names = columnNames(version.columns);
+  DataFileRead read{version.version, {}, 0};
+  for (std::size_t first = 1; !records.empty(); records = blocks.next(), first = 0) {
+    for (std::size_t r = first; r < records.size(); ++r) {
+      DataRow row;
+      readRecord(records[r], version.columns, names, path, row);
+      take(row, records[r].line);
+      ++read.rows;
+    }
+  }
+  read.sha256 = blocks.sha256();
+  return read;
 }
 
 }  // namespace yabane::study

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,13 @@ struct DataRow : Trial {
   friend bool operator==(const DataRow&, const DataRow&) = default;
 };
 
+// The derived columns of a row, worked out from its other columns.
+struct DerivedColumns {
+  std::int64_t errorPx = 0;
+  std::optional<double> errorPct, finalLengthMm, errorDeg;
+};
+DerivedColumns derivedColumns(const DataRow& row);
+
 // Fills in the derived columns from the others.
 void completeDerived(DataRow& row);
 
@@ -81,5 +89,18 @@ struct DataTable {
   std::vector<std::size_t> lines;  // counted from 1, one per row
 };
 DataTable readDataTable(std::string_view text, const std::string& fileName);
+
+// The rows of the data file at the path ("-": standard input) handed to
+// `take` one at a time, each with the line it starts on, the file read a
+// block at a time (csv_blocks.h) so that a file of any size takes the
+// memory of a block; what readDataTable reads and refuses the same way.
+// Returns the file's version, its SHA-256 and its number of rows.
+struct DataFileRead {
+  int version = 0;
+  std::string sha256;
+  std::size_t rows = 0;
+};
+DataFileRead forEachDataRow(const std::string& path,
+                            const std::function<void(const DataRow& row, std::size_t line)>& take);
 
 }  // namespace yabane::study

@@ -44,11 +44,18 @@ std::string disagreementText(const DerivedDisagreement& disagreement) {
          ", the row's other columns give " + disagreement.recomputed;
 }
 
+std::vector<std::string> derivedDisagreementLines(const DataRow& row, std::size_t line, const std::string& fileName) {
+  std::vector<std::string> lines;
+  for (const DerivedDisagreement& d : derivedDisagreements(row))
+    lines.push_back(fileName + ":" + std::to_string(line) + ": " + disagreementText(d));
+  return lines;
+}
+
 std::vector<std::string> derivedDisagreementLines(const DataTable& table, const std::string& fileName) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
-    for (const DerivedDisagreement& d : derivedDisagreements(table.rows[i]))
-      lines.push_back(fileName + ":" + std::to_string(table.lines.at(i)) + ": " + disagreementText(d));
+    const auto found = derivedDisagreementLines(table.rows[i], table.lines.at(i), fileName);
+    lines.insert(lines.end(), found.begin(), found.end());
   }
   return lines;
 }

@@ -31,4 +31,7 @@ std::string disagreementText(const DerivedDisagreement& disagreement);
 // "<file>:<line>: " and its disagreementText.
 std::vector<std::string> derivedDisagreementLines(const DataTable& table, const std::string& fileName);
 
+// The same for one row, on the line given.
+std::vector<std::string> derivedDisagreementLines(const DataRow& row, std::size_t line, const std::string& fileName);
+
 }  // namespace yabane::study
