@@ -19,6 +19,11 @@ study::Design loadDesignInPixels(const std::string& path) {
   return study::sizesInPixels(std::move(design), pxPerMm);
 }
 
+std::vector<std::string>& commandLine() {
+  static std::vector<std::string> words;
+  return words;
+}
+
 int fail(int status, const std::string& message) {
   std::cerr << "yabane-study: " << message << '\n';
   return status;

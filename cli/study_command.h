@@ -40,6 +40,10 @@ std::optional<study::Message> fileClash(const std::vector<std::string>& inputs, 
 // design's own px_per_mm: the tools know no screen's calibration.
 study::Design loadDesignInPixels(const std::string& path);
 
+// The program's command line, as main() was given it, for the records of
+// what a file was made by.
+std::vector<std::string>& commandLine();
+
 // The help of a subcommand's DESIGN, and the failure to write its output.
 inline constexpr study::MessageText designHelp = YABANE_TEXT("cli", "design file (.json) or conditions file (.csv)");
 inline constexpr study::MessageText cannotWriteOut = YABANE_TEXT("cli", "cannot write to standard output");

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   yabane::ignoreWriteSignals();
   yabane::ensureExtendedMode();
   using namespace yabane::cli;
+  commandLine().assign(argv, argv + argc);
   // Messages and help in the locale's language, as command-line programs do.
   yabane::useTerminalLanguage(yabane::localeLanguage());
   CLI::App app{yabane::terminalText(YABANE_TEXT("cli", "Plans a study, exports its stimulus set, verifies its files and "

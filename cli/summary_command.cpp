@@ -1,7 +1,8 @@
 // yabane-study summary DATA.csv... [--out summary.csv] [--plot FILE]
 //   [--y length|ce|ce_pct] [--language ja|en] [--bootstrap N] [--seed S]
 //   [--by condition|observer] [--strict]
-// The table of results on stdout, and as CSV and a plot where asked. A row
+// The table of results on stdout, and as CSV (with summary.json beside it:
+// summary_description.h) and a plot where asked. A row
 // whose derived columns disagree with its other columns (derived_check.h)
 // gets a warning on stderr naming the file, line, column and both values;
 // the summary works from the other columns; --strict makes it bad input. Every
@@ -30,6 +31,10 @@
 #include "translation.h"
 #include "study_command.h"
 #include "summary.h"
+#include "summary_description.h"
+#include "summary_input.h"
+#include "sha256.h"
+#include "yabane_version.h"
 
 namespace yabane::cli {
 namespace {
@@ -47,17 +52,25 @@ struct Options {
   std::string language{study::languageName(study::Language::Japanese)};
 };
 
-// Every row of the files; a line in `disagreements` per derived cell that
-// disagrees with its row's other columns.
-std::vector<study::DataRow> readAll(const std::vector<std::string>& files, std::vector<std::string>& disagreements) {
-  std::vector<study::DataRow> rows;
+// Every row of the files taken into `input`, one file after another; a line
+// in `disagreements` per derived cell that disagrees with its row's other
+// columns; each file with its hash and rows.
+void readAll(const std::vector<std::string>& files, study::SummaryInput& input,
+             std::vector<std::string>& disagreements, std::vector<study::SummaryProvenance::Input>& read) {
   for (const std::string& file : files) {
-    const study::DataTable read = study::readDataTable(study::readInput(file), file);
-    rows.insert(rows.end(), read.rows.begin(), read.rows.end());
-    const auto found = study::derivedDisagreementLines(read, file);
-    disagreements.insert(disagreements.end(), found.begin(), found.end());
+    study::TakenFile taken = study::takeDataFile(input, file);
+    disagreements.insert(disagreements.end(), taken.disagreements.begin(), taken.disagreements.end());
+    read.push_back({file, std::move(taken.sha256), taken.rows});
   }
-  return rows;
+}
+
+// summary.json beside summary.csv: the CSV's name with .json for its
+// extension (.csv or any other), or with .json added where it has none.
+std::string descriptionPath(const std::string& csv) {
+  const std::size_t slash = csv.rfind('/');
+  const std::size_t dot = csv.rfind('.');
+  const bool extension = dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
+  return (extension ? csv.substr(0, dot) : csv) + ".json";
 }
 
 void save(const std::string& path, const char* bytes, std::size_t size) {
@@ -75,10 +88,12 @@ int summarise(const Options& options) {
   settings.order = options.by == "observer" ? study::SummaryOrder::ByObserver : study::SummaryOrder::ByCondition;
   const auto format = plot::plotFormatOf(options.plot);
   if (!options.plot.empty() && !format)
-    return fail(exitBadInput, "--plot: " + study::quotedText(options.plot) + " does not end in .svg, .png or .pdf");
+    return fail(exitBadInput, study::Message(YABANE_TEXT("cli", "--plot: %1 does not end in .svg, .png or .pdf"),
+                                             {study::quotedText(options.plot)}));
 
+  const std::string description = options.out.empty() ? std::string() : descriptionPath(options.out);
   std::vector<std::string> outputs;
-  for (const std::string* output : {&options.out, &options.plot}) {
+  for (const std::string* output : {&options.out, &description, &options.plot}) {
     if (!output->empty()) outputs.push_back(*output);
   }
   if (const auto clash = fileClash(options.data, outputs)) return fail(exitBadInput, *clash);
@@ -88,30 +103,53 @@ int summarise(const Options& options) {
   }
 
   std::vector<std::string> disagreements;
-  const std::vector<study::DataRow> rows = readAll(options.data, disagreements);
+  study::SummaryInput input(options.practice);
+  study::SummaryProvenance provenance{.program = "yabane-study " + std::string(yabane::version),
+                                      .commandLine = commandLine(),
+                                      .inputs = {},
+                                      .table = options.out.substr(folderOf(options.out).size())};
+  try {
+    readAll(options.data, input, disagreements, provenance.inputs);
+  } catch (const study::SummaryError& e) {
+    return fail(exitBadInput, terminalText(e));
+  }
   for (const std::string& line : disagreements)
-    std::cerr << "yabane-study: " << (options.strict ? "" : "warning: ") << line << '\n';
+    std::cerr << "yabane-study: "
+              << (options.strict ? line : terminalText(study::Message(YABANE_TEXT("cli", "warning: %1"), {line})))
+              << '\n';
   if (options.strict && !disagreements.empty())
-    return fail(exitBadInput, "--strict: " + std::to_string(disagreements.size()) +
-                                  (disagreements.size() == 1 ? " derived cell disagrees" : " derived cells disagree") +
-                                  " with its row's other columns; nothing written");
+    return fail(exitBadInput,
+                study::Message(disagreements.size() == 1
+                                   ? YABANE_TEXT("cli", "--strict: %1 derived cell disagrees with its row's other "
+                                                        "columns; nothing written")
+                                   : YABANE_TEXT("cli", "--strict: %1 derived cells disagree with their rows' other "
+                                                        "columns; nothing written"),
+                               {std::to_string(disagreements.size())}));
+  const std::size_t taken = input.taken(), practice = input.practiceRows();
   study::Summary summary;
   try {
-    summary = study::summarise(rows, settings);
+    summary = study::summarise(std::move(input), settings);
   } catch (const study::SummaryError& e) {
-    return fail(exitBadInput, e.what());
+    return fail(exitBadInput, terminalText(e));
   }
-  const auto practice = std::ranges::count_if(rows, [](const study::DataRow& r) { return r.practice; });
-  std::cerr << (options.practice ? rows.size() : rows.size() - std::size_t(practice)) << " settings";
-  if (practice > 0) std::cerr << (options.practice ? " (" : " (and ") << practice << " practice trials"
-                              << (options.practice ? " among them)" : " left out)");
-  std::cerr << "; " << summary.observers.size() << " observers; "
-            << summary.conditions.size() << " conditions; bootstrap of " << settings.bootstrapResamples
-            << " resamples, seed " << settings.seed << '\n';
-  if (!writeOut(study::summaryText(summary))) return fail(exitFailed, "cannot write to standard output");
+  const study::MessageText counts =
+      practice == 0 ? YABANE_TEXT("cli", "%1 settings; %3 observers; %4 conditions; bootstrap of %5 resamples, seed %6")
+      : options.practice
+          ? YABANE_TEXT("cli", "%1 settings (%2 practice trials among them); %3 observers; %4 conditions; bootstrap "
+                               "of %5 resamples, seed %6")
+          : YABANE_TEXT("cli", "%1 settings (and %2 practice trials left out); %3 observers; %4 conditions; "
+                               "bootstrap of %5 resamples, seed %6");
+  std::cerr << terminalText(study::Message(
+                   counts, {std::to_string(taken), std::to_string(practice), std::to_string(summary.observers.size()),
+                            std::to_string(summary.conditions.size()), std::to_string(settings.bootstrapResamples),
+                            std::to_string(settings.seed)}))
+            << '\n';
+  if (!writeOut(study::summaryText(summary))) return fail(exitFailed, cannotWriteOut);
   if (!options.out.empty()) {
     const std::string csv = study::summaryCsv(summary);
+    const std::string json = study::summaryDescription(summary, provenance);
     save(options.out, csv.data(), csv.size());
+    save(description, json.data(), json.size());
   }
   if (format) {
     const plot::HeadlessGui gui;
@@ -128,37 +166,47 @@ int summarise(const Options& options) {
 void addSummaryCommand(CLI::App& app, int& status) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
-      "summary", "Print each observer's PSE per condition with 95 % intervals; write them as CSV and a plot.");
-  command->add_option("DATA", options->data, "data files of observer sessions")->required();
-  command->add_option("--out", options->out, "write the table as CSV to this file");
-  CLI::Option* plot = command->add_option("--plot", options->plot, "write the plot to this file: .svg, .png or .pdf");
+      "summary", terminalText(YABANE_TEXT("cli", "Print each observer's PSE per condition with 95 % intervals; write them as CSV "
+                                                 "and a plot.")));
+  command->add_option("DATA", options->data, terminalText(YABANE_TEXT("cli", "data files of observer sessions")))
+      ->required();
+  command->add_option(
+      "--out", options->out,
+      terminalText(YABANE_TEXT("cli", "write the table as CSV to this file, and beside it how it was made as JSON (the "
+                                      "same name with .json for its extension: summary.csv, summary.json)")));
+  CLI::Option* plot = command->add_option(
+      "--plot", options->plot, terminalText(YABANE_TEXT("cli", "write the plot to this file: .svg, .png or .pdf")));
   command
       ->add_option("--y", options->y,
-                   "the plot's vertical axis: length (the comparison's final length, px), ce (the constant error, "
-                   "final length - shaft length, px) or ce_pct (the constant error in % of the shaft length); "
-                   "each with its 95 % t interval")
+                   terminalText(YABANE_TEXT("cli", "the plot's vertical axis: length (the comparison's final length, "
+                                                   "px), ce (the constant error, final length - shaft length, px) or "
+                                                   "ce_pct (the constant error in % of the shaft length); each with its "
+                                                   "95 % t interval")))
       ->capture_default_str()
       ->check(CLI::IsMember(std::vector<std::string>(study::measureNames.begin(), study::measureNames.end())))
       ->needs(plot);
   const std::vector<std::string> languages = {std::string(study::languageName(study::Language::Japanese)),
                                               std::string(study::languageName(study::Language::English))};
-  command->add_option("--language", options->language, "the plot's texts: ja (Japanese) or en (English)")
+  command->add_option("--language", options->language, terminalText(YABANE_TEXT("cli", "the plot's texts: ja (Japanese) or en (English)")))
       ->capture_default_str()
       ->check(CLI::IsMember(languages))
       ->needs(plot);
-  command->add_option("--bootstrap", options->bootstrap, "resamples of the bootstrap interval (0: none)")
+  command->add_option("--bootstrap", options->bootstrap, terminalText(YABANE_TEXT("cli", "resamples of the bootstrap interval (0: none)")))
       ->capture_default_str()
       ->check(CLI::Range(std::size_t{0}, std::size_t{1'000'000}));
   command->add_option("--seed", options->seed,
-                      "seed of the bootstrap [" + std::to_string(study::SummaryOptions{}.seed) + "]");
-  command->add_option("--by", options->by, "rows and panels by condition or by observer")
+                      terminalText(study::Message(YABANE_TEXT("cli", "seed of the bootstrap [%1]"),
+                                                  {std::to_string(study::SummaryOptions{}.seed)})));
+  command->add_option("--by", options->by, terminalText(YABANE_TEXT("cli", "rows and panels by condition or by observer")))
       ->capture_default_str()
       ->check(CLI::IsMember({"condition", "observer"}));
-  command->add_flag("--practice", options->practice, "count practice trials too (left out by default)");
+  command->add_flag("--practice", options->practice, terminalText(YABANE_TEXT("cli", "count practice trials too (left out by default)")));
   command->add_flag("--strict", options->strict,
-                    "refuse (exit status 2, nothing written) data files with a row whose error_px, error_pct, "
-                    "final_length_mm or error_deg disagrees with its other columns; without it, each such cell "
-                    "is a warning on stderr and the summary works from the other columns");
+                    terminalText(YABANE_TEXT("cli", "refuse (exit status 2, nothing written) data files with a row "
+                                                    "whose error_px, error_pct, final_length_mm or error_deg "
+                                                    "disagrees with its other columns; without it, each such cell is "
+                                                    "a warning on stderr and the summary works from the other "
+                                                    "columns")));
   command->callback([options, &status] { status = runCommand([&] { return summarise(*options); }); });
 }
 

@@ -378,7 +378,7 @@ void drawPanel(QPainter& p, const QRectF& area, const Summary& summary, const Pa
   drawConditionLabels(p, g, summary, groups);
   drawConditions(p, g, summary, panel, y);
   if (legend) {
-    const bool anyFlagged = std::ranges::any_of(summary.rows, [](const SummaryRow& r) { return r.outside + r.fast > 0; });
+    const bool anyFlagged = std::ranges::any_of(summary.rows, [](const SummaryRow& r) { return r.flags.outside + r.flags.fast > 0; });
     drawLegend(p, g, area.right(), y, anyFlagged, panel.markObserver == study::allObservers);
   }
 }

@@ -101,5 +101,77 @@
         <source>%1 of %2 differ</source>
         <translation>%2 のうち %1 行が違います</translation>
     </message>
+    <message>
+        <source>--plot: %1 does not end in .svg, .png or .pdf</source>
+        <translation>--plot: %1 の拡張子が .svg、.png、.pdf のいずれでもありません</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>警告: %1</translation>
+    </message>
+    <message>
+        <source>--strict: %1 derived cell disagrees with its row&apos;s other columns; nothing written</source>
+        <translation>--strict: 派生列のセル %1 個が同じ行の他の列と一致しません。何も書き出していません</translation>
+    </message>
+    <message>
+        <source>--strict: %1 derived cells disagree with their rows&apos; other columns; nothing written</source>
+        <translation>--strict: 派生列のセル %1 個が同じ行の他の列と一致しません。何も書き出していません</translation>
+    </message>
+    <message>
+        <source>%1 settings; %3 observers; %4 conditions; bootstrap of %5 resamples, seed %6</source>
+        <translation>設定 %1 件、観察者 %3 人、条件 %4 個。ブートストラップ %5 回、シード %6</translation>
+    </message>
+    <message>
+        <source>%1 settings (%2 practice trials among them); %3 observers; %4 conditions; bootstrap of %5 resamples, seed %6</source>
+        <translation>設定 %1 件（うち練習試行 %2 件）、観察者 %3 人、条件 %4 個。ブートストラップ %5 回、シード %6</translation>
+    </message>
+    <message>
+        <source>%1 settings (and %2 practice trials left out); %3 observers; %4 conditions; bootstrap of %5 resamples, seed %6</source>
+        <translation>設定 %1 件（ほかに練習試行 %2 件を除外）、観察者 %3 人、条件 %4 個。ブートストラップ %5 回、シード %6</translation>
+    </message>
+    <message>
+        <source>Print each observer&apos;s PSE per condition with 95 % intervals; write them as CSV and a plot.</source>
+        <translation>観察者ごと・条件ごとの PSE を 95 % 区間とともに表示し、CSV と図に書き出します。</translation>
+    </message>
+    <message>
+        <source>data files of observer sessions</source>
+        <translation>観察セッションのデータファイル</translation>
+    </message>
+    <message>
+        <source>write the table as CSV to this file, and beside it how it was made as JSON (the same name with .json for its extension: summary.csv, summary.json)</source>
+        <translation>表をこのファイルに CSV で書き、その作り方を隣に JSON で書きます（拡張子を .json にした同じ名前: summary.csv と summary.json）</translation>
+    </message>
+    <message>
+        <source>write the plot to this file: .svg, .png or .pdf</source>
+        <translation>図をこのファイルに書きます: .svg、.png、.pdf</translation>
+    </message>
+    <message>
+        <source>the plot&apos;s vertical axis: length (the comparison&apos;s final length, px), ce (the constant error, final length - shaft length, px) or ce_pct (the constant error in % of the shaft length); each with its 95 % t interval</source>
+        <translation>図の縦軸: length（比較刺激の最終の長さ、px）、ce（恒常誤差、最終の長さ − 主線の長さ、px）、ce_pct（主線の長さに対する恒常誤差の %）。いずれも 95 % t 区間つき</translation>
+    </message>
+    <message>
+        <source>the plot&apos;s texts: ja (Japanese) or en (English)</source>
+        <translation>図の文字: ja（日本語）または en（英語）</translation>
+    </message>
+    <message>
+        <source>resamples of the bootstrap interval (0: none)</source>
+        <translation>ブートストラップ区間の再標本数（0: なし）</translation>
+    </message>
+    <message>
+        <source>seed of the bootstrap [%1]</source>
+        <translation>ブートストラップのシード [%1]</translation>
+    </message>
+    <message>
+        <source>rows and panels by condition or by observer</source>
+        <translation>行とパネルを条件ごと（condition）または観察者ごと（observer）に並べます</translation>
+    </message>
+    <message>
+        <source>count practice trials too (left out by default)</source>
+        <translation>練習試行も数えます（既定では除外）</translation>
+    </message>
+    <message>
+        <source>refuse (exit status 2, nothing written) data files with a row whose error_px, error_pct, final_length_mm or error_deg disagrees with its other columns; without it, each such cell is a warning on stderr and the summary works from the other columns</source>
+        <translation>error_px、error_pct、final_length_mm、error_deg が同じ行の他の列と一致しない行を含むデータファイルを拒否します（終了ステータス 2、何も書き出しません）。指定しなければ、そのセルごとに標準エラーへ警告し、集計は他の列から行います</translation>
+    </message>
 </context>
 </TS>

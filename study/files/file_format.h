@@ -4,7 +4,9 @@
 // pauses, breaks, stops and kills as rows, and the wall clock of each row);
 // the plan and the data file (kind and colour by name; each trial's practice
 // flag, block, test side and image shifts; the data file also where the
-// images were on screen).
+// images were on screen); the summary (the kind by name, a column of each
+// count, spread, standard error, degrees of freedom and interval, each
+// meaning one thing, and flags of intervals left out).
 //
 // A format's version goes up with any change that a reader of its files
 // would notice: a column or key added, removed, renamed or moved, a value
@@ -35,7 +37,7 @@ inline constexpr FileFormat planFormat{"yabane-plan", YABANE_TEXT("study", "plan
 inline constexpr FileFormat stepsFormat{"yabane-steps", YABANE_TEXT("study", "steps file"), 2};
 inline constexpr FileFormat manifestFormat{"yabane-manifest", YABANE_TEXT("study", "manifest"), 1};
 inline constexpr FileFormat sessionRecordFormat{"yabane-session-record", YABANE_TEXT("study", "session record"), 1};
-inline constexpr FileFormat summaryFormat{"yabane-summary", YABANE_TEXT("study", "summary"), 1};
+inline constexpr FileFormat summaryFormat{"yabane-summary", YABANE_TEXT("study", "summary"), 2};
 
 // The versions this build reads, for messages: "version 1", "versions 1 to 3".
 inline Message versionsRead(const FileFormat& format) {

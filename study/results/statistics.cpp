@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace yabane::study {
@@ -45,8 +46,17 @@ double studentQuantile(double degreesOfFreedom, double probability) {
   return boost::math::quantile(boost::math::students_t(degreesOfFreedom), probability);
 }
 
-std::optional<Interval> meanInterval(std::span<const double> values) {
+std::optional<double> standardError(std::span<const double> values) {
   if (values.size() < 2) return std::nullopt;
+  return std::sqrt(variance(values, *mean(values)) / double(values.size()));
+}
+
+bool varies(std::span<const double> values) {
+  return std::ranges::any_of(values, [&](double x) { return x != values.front(); });
+}
+
+std::optional<Interval> meanInterval(std::span<const double> values) {
+  if (!varies(values)) return std::nullopt;
   // mean ± t(0.975; n - 1) · s / √n
   const double n = double(values.size());
   const double m = *mean(values);
@@ -54,41 +64,32 @@ std::optional<Interval> meanInterval(std::span<const double> values) {
   return Interval{m - halfWidth, m + halfWidth};
 }
 
-std::optional<Interval> bootstrapInterval(std::span<const double> values, std::size_t resamples,
-                                          Random& random) {
-  if (values.size() < 2 || resamples == 0) return std::nullopt;
-  // Each resample draws n values with replacement, each index uniformly
-  // from [0, n), and keeps their mean. The interval runs from the k-th
-  // smallest of the B means to the k-th largest, k = ⌊(B + 1) · 0.025⌋ and
-  // at least 1 (for B = 10,000: the 250th smallest and the 250th largest,
-  // the 250th and 9,751st in order).
-  const std::size_t n = values.size();
-  std::vector<double> means(resamples);
-  for (double& m : means) {
-    double sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += values[random.below(n)];
-    m = sum / double(n);
-  }
-  std::ranges::sort(means);
-  static_assert(confidenceLevel == 0.95, "k is (B + 1) / 40");
-  const std::size_t k = std::max<std::size_t>(1, (resamples + 1) / 40);
-  return Interval{means[k - 1], means[resamples - k]};
+namespace {
+
+// The squared standard errors of the two means, va = s_a² / n_a and
+// vb = s_b² / n_b; none unless each group has two values and one varies.
+std::optional<std::pair<double, double>> welchVariances(std::span<const double> a, std::span<const double> b) {
+  if (a.size() < 2 || b.size() < 2 || (!varies(a) && !varies(b))) return std::nullopt;
+  return std::pair(variance(a, *mean(a)) / double(a.size()), variance(b, *mean(b)) / double(b.size()));
+}
+
+}  // namespace
+
+std::optional<double> welchDegreesOfFreedom(std::span<const double> a, std::span<const double> b) {
+  // ν = (va + vb)² / (va² / (n_a - 1) + vb² / (n_b - 1)), Welch–Satterthwaite.
+  const auto v = welchVariances(a, b);
+  if (!v) return std::nullopt;
+  const auto [va, vb] = *v;
+  return (va + vb) * (va + vb) / (va * va / double(a.size() - 1) + vb * vb / double(b.size() - 1));
 }
 
 std::optional<Interval> welchInterval(std::span<const double> a, std::span<const double> b) {
-  if (a.size() < 2 || b.size() < 2) return std::nullopt;
-  // d = mean(a) - mean(b), its standard error se = √(va + vb) with
-  // va = s_a² / n_a and vb = s_b² / n_b, and the Welch–Satterthwaite degrees
-  // of freedom ν = (va + vb)² / (va² / (n_a - 1) + vb² / (n_b - 1));
-  // the interval is d ± t(0.975; ν) · se.
-  const double ma = *mean(a), mb = *mean(b);
-  const double d = ma - mb;
-  const double va = variance(a, ma) / double(a.size());
-  const double vb = variance(b, mb) / double(b.size());
-  // Neither group varies: the difference is what it is, and ν is 0 / 0.
-  if (va + vb == 0) return Interval{d, d};
-  const double nu = (va + vb) * (va + vb) / (va * va / double(a.size() - 1) + vb * vb / double(b.size() - 1));
-  const double halfWidth = studentQuantile(nu, upperProbability) * std::sqrt(va + vb);
+  // d = mean(a) - mean(b) and its standard error se = √(va + vb); the
+  // interval is d ± t(0.975; ν) · se.
+  const auto v = welchVariances(a, b);
+  if (!v) return std::nullopt;
+  const double d = *mean(a) - *mean(b);
+  const double halfWidth = studentQuantile(*welchDegreesOfFreedom(a, b), upperProbability) * std::sqrt(v->first + v->second);
   return Interval{d - halfWidth, d + halfWidth};
 }
 

@@ -12,42 +12,37 @@
 #include <set>
 #include <tuple>
 
+#include "bootstrap.h"
 #include "csv.h"
+#include "parallel.h"
+#include "radio_items.h"
+#include "summary_input.h"
 #include "shown_text.h"
 #include "text_table.h"
 
 namespace yabane::study {
 namespace {
 
-// One observer's data rows in one condition.
-using Cell = std::vector<const DataRow*>;
+// One observer's settings in one condition.
+using Cell = std::vector<TakenSetting>;
 
-std::string trialName(const DataRow& row) {
-  return "session " + quotedText(row.session) + " trial " + std::to_string(row.trial);
+// Throws if a trial of a session was taken twice.
+void checkTrialsOnce(const SummaryInput& input) {
+  std::vector<std::pair<std::uint32_t, std::int64_t>> trials;
+  trials.reserve(input.taken());
+  for (const auto& [observer, conditions] : input.cells())
+    for (const auto& [label, cell] : conditions)
+      for (const TakenSetting& s : cell) trials.emplace_back(s.session, s.trial);
+  std::ranges::sort(trials);
+  const auto twice = std::ranges::adjacent_find(trials);
+  if (twice != trials.end())
+    throw SummaryError(Message(YABANE_TEXT("study", "%1 appears twice (the same data file given twice?)"),
+                               {trialName(input.sessions()[twice->first], twice->second)}));
 }
 
-// Every condition, each with the first row that names it, after checking
-// that the rows can be summarised together.
-std::map<std::string, const DataRow*> conditionsOf(std::span<const DataRow> rows) {
-  std::map<std::string, const DataRow*> first;
-  std::set<std::pair<std::string, std::int64_t>> trials;
-  for (const DataRow& row : rows) {
-    if (row.observer == allObservers)
-      throw SummaryError(trialName(row) + ": the observer name " + quotedText(allObservers) +
-                         " is kept for the rows across observers");
-    if (!trials.emplace(row.session, row.trial).second)
-      throw SummaryError(trialName(row) + " appears twice (the same data file given twice?)");
-    const auto [at, added] = first.emplace(row.condition, &row);
-    if (!added && at->second->parameters != row.parameters)
-      throw SummaryError(trialName(row) + ": condition " + quotedText(row.condition) +
-                         " has other parameters than in " + trialName(*at->second));
-  }
-  return first;
-}
-
-std::vector<SummaryCondition> sortedConditions(const std::map<std::string, const DataRow*>& first) {
+std::vector<SummaryCondition> sortedConditions(const std::map<std::string, TakenCondition>& taken) {
   std::vector<SummaryCondition> conditions;
-  for (const auto& [label, row] : first) conditions.push_back({label, row->parameters});
+  for (const auto& [label, condition] : taken) conditions.push_back({label, condition.parameters});
   const auto key = [](const SummaryCondition& c) {
     return std::tuple(c.parameters[Parameter::Kind], c.parameters[Parameter::FinAngle],
                       c.parameters[Parameter::ShaftLength], std::string_view(c.label));
@@ -55,6 +50,8 @@ std::vector<SummaryCondition> sortedConditions(const std::map<std::string, const
   std::ranges::sort(conditions, [&](const auto& a, const auto& b) { return key(a) < key(b); });
   return conditions;
 }
+
+std::optional<double> unlessNan(double value) { return std::isnan(value) ? std::nullopt : std::optional(value); }
 
 // A generator for one row's bootstrap: the seed mixed with the FNV-1a hash of
 // "<observer>\x1f<condition>", so that each row draws its own sequence.
@@ -69,40 +66,58 @@ Random rowRandom(std::uint64_t seed, std::string_view observer, std::string_view
   return Random(seed ^ hash);
 }
 
-std::optional<double> meanOfAll(const std::vector<std::optional<double>>& values) {
-  std::vector<double> present;
+// The values, if every one is present.
+std::optional<std::vector<double>> allOf(const std::vector<std::optional<double>>& values) {
+  std::vector<double> out;
   for (const auto& v : values) {
     if (!v) return std::nullopt;
-    present.push_back(*v);
+    out.push_back(*v);
   }
-  return mean(present);
-}
-
-std::vector<double> present(const std::vector<std::optional<double>>& values) {
-  std::vector<double> out;
-  for (const auto& v : values)
-    if (v) out.push_back(*v);
   return out;
 }
 
+// The mean of values that are all present, and its t interval.
+void describeError(const std::vector<std::optional<double>>& values, std::optional<double>& meanOut,
+                   std::optional<Interval>& interval) {
+  const auto all = allOf(values);
+  meanOut = all ? mean(*all) : std::nullopt;
+  interval = all ? meanInterval(*all) : std::nullopt;
+}
+
+// The constant errors of a row's values in each unit: of the settings, or
+// of the observers' constant errors.
+struct Errors {
+  std::vector<double> px;
+  std::vector<std::optional<double>> pct, mm, deg;
+};
+
 // The statistics of the values themselves (final lengths, or the
-// observers' PSEs): n, the PSE, median, SD, both intervals and the constant
-// error in pixels and percent; and the t intervals of the constant error,
-// of the values' errors in px and in % (none for a shaft of 0).
-void describe(SummaryRow& out, std::span<const double> values, std::span<const double> errorsPx,
-              const std::vector<std::optional<double>>& errorsPct, std::int32_t shaft,
+// observers' PSEs): the PSE, median, SD, SE, df, both intervals and the
+// constant error in each unit with its t intervals.
+void describe(SummaryRow& out, std::span<const double> values, const Errors& errors, std::int32_t shaft,
               const SummaryOptions& options, const std::string& condition) {
-  out.n = values.size();
   out.psePx = *mean(values);
   out.medianPx = *median(values);
   out.sdPx = standardDeviation(values);
+  out.sePx = standardError(values);
+  if (values.size() >= 2) out.df = double(values.size() - 1);
   out.ci = meanInterval(values);
-  Random random = rowRandom(options.seed, out.observer, condition);
-  out.bootstrap = bootstrapInterval(values, options.bootstrapResamples, random);
+  out.flags.noSpread = values.size() >= 2 && !varies(values);
+  if (options.bootstrapResamples > 0 && varies(values)) {
+    if (values.size() < minimumBootstrapCount) {
+      out.flags.fewForBootstrap = true;
+    } else {
+      Random random = rowRandom(options.seed, out.observer, condition);
+      out.bootstrap = bootstrapMeanInterval(values, summaryBootstrapMethod, options.bootstrapResamples, random);
+    }
+  }
   out.cePx = out.psePx - shaft;
   if (shaft != 0) out.cePct = 100 * out.cePx / shaft;
-  out.ceCi = meanInterval(errorsPx);
-  out.cePctCi = meanInterval(present(errorsPct));
+  out.ceCi = meanInterval(errors.px);
+  std::optional<double> unused;
+  describeError(errors.pct, unused, out.cePctCi);
+  describeError(errors.mm, out.ceMm, out.ceMmCi);
+  describeError(errors.deg, out.ceDeg, out.ceDegCi);
 }
 
 SummaryRow observerRow(const std::string& observer, std::size_t index, const SummaryCondition& condition,
@@ -110,34 +125,35 @@ SummaryRow observerRow(const std::string& observer, std::size_t index, const Sum
   SummaryRow out;
   out.observer = observer;
   out.condition = index;
+  out.nObservers = 1;
   const std::int32_t shaft = condition.parameters[Parameter::ShaftLength];
-  std::vector<double> all, ascending, descending, errorPx;
-  std::vector<std::optional<double>> errorPct, errorMm, errorDeg;
-  for (const DataRow* row : cell) {
-    DataRow derived = *row;
-    completeDerived(derived);
-    const double px = derived.finalLength;
-    const Setting setting{px, double(derived.errorPx), derived.errorPct,
-                          100 * std::abs(derived.errorPx) > outsidePercent * std::abs(std::int64_t{shaft}),
-                          row->rtMs < fastMs};
+  std::vector<double> all, ascending, descending;
+  Errors errors;
+  for (const TakenSetting& taken : cell) {
+    const double px = taken.finalLength;
+    const std::int64_t errorPx = std::int64_t{taken.finalLength} - shaft;
+    const Setting setting{px, double(errorPx), unlessNan(taken.errorPct),
+                          100 * std::abs(errorPx) > outsidePercent * std::abs(std::int64_t{shaft}),
+                          taken.fast};
     out.settings.push_back(setting);
-    out.outside += setting.outside;
-    out.fast += setting.fast;
+    out.flags.outside += setting.outside;
+    out.flags.fast += setting.fast;
     all.push_back(px);
-    errorPx.push_back(setting.errorPx);
-    errorPct.push_back(setting.errorPct);
-    (row->series == Series::Ascending ? ascending : descending).push_back(px);
-    errorMm.push_back(derived.finalLengthMm ? std::optional(double(derived.errorPx) / *derived.pxPerMm)
-                                            : std::nullopt);
-    errorDeg.push_back(derived.errorDeg);
+    errors.px.push_back(setting.errorPx);
+    errors.pct.push_back(setting.errorPct);
+    (taken.series == Series::Ascending ? ascending : descending).push_back(px);
+    errors.mm.push_back(unlessNan(taken.errorMm));
+    errors.deg.push_back(unlessNan(taken.errorDeg));
   }
-  describe(out, all, errorPx, errorPct, shaft, options, condition.label);
-  out.ceMm = meanOfAll(errorMm);
-  out.ceDeg = meanOfAll(errorDeg);
+  out.nSettings = all.size();
+  describe(out, all, errors, shaft, options, condition.label);
   out.ascMeanPx = mean(ascending);
   out.descMeanPx = mean(descending);
+  out.nAsc = ascending.size();
+  out.nDesc = descending.size();
   if (out.ascMeanPx && out.descMeanPx) out.seriesDiffPx = *out.ascMeanPx - *out.descMeanPx;
   out.seriesCi = welchInterval(ascending, descending);
+  out.seriesDf = welchDegreesOfFreedom(ascending, descending);
   return out;
 }
 
@@ -146,27 +162,36 @@ SummaryRow acrossRow(std::size_t index, const SummaryCondition& condition,
   SummaryRow out;
   out.observer = allObservers;
   out.condition = index;
-  std::vector<double> pses, cePx;
-  std::vector<std::optional<double>> cePct, ceMm, ceDeg, asc, desc, diffs;
+  out.nObservers = observers.size();
+  std::vector<double> pses;
+  Errors errors;
   for (const SummaryRow* row : observers) {
     pses.push_back(row->psePx);
-    cePx.push_back(row->cePx);
-    cePct.push_back(row->cePct);
-    ceMm.push_back(row->ceMm);
-    ceDeg.push_back(row->ceDeg);
-    asc.push_back(row->ascMeanPx);
-    desc.push_back(row->descMeanPx);
-    diffs.push_back(row->seriesDiffPx);
-    out.outside += row->outside;
-    out.fast += row->fast;
+    errors.px.push_back(row->cePx);
+    errors.pct.push_back(row->cePct);
+    errors.mm.push_back(row->ceMm);
+    errors.deg.push_back(row->ceDeg);
+    out.nSettings += row->nSettings;
+    out.flags.outside += row->flags.outside;
+    out.flags.fast += row->flags.fast;
   }
-  describe(out, pses, cePx, cePct, condition.parameters[Parameter::ShaftLength], options, condition.label);
-  out.ceMm = meanOfAll(ceMm);
-  out.ceDeg = meanOfAll(ceDeg);
-  out.ascMeanPx = mean(present(asc));
-  out.descMeanPx = mean(present(desc));
-  out.seriesDiffPx = mean(present(diffs));
-  out.seriesCi = meanInterval(present(diffs));
+  describe(out, pses, errors, condition.parameters[Parameter::ShaftLength], options, condition.label);
+  // The series over the observers with both, every value over the same ones.
+  std::vector<double> asc, desc, diffs;
+  for (const SummaryRow* row : observers) {
+    if (!row->seriesDiffPx) continue;
+    asc.push_back(*row->ascMeanPx);
+    desc.push_back(*row->descMeanPx);
+    diffs.push_back(*row->seriesDiffPx);
+    out.nAsc += row->nAsc;
+    out.nDesc += row->nDesc;
+  }
+  out.seriesObservers = diffs.size();
+  out.ascMeanPx = mean(asc);
+  out.descMeanPx = mean(desc);
+  out.seriesDiffPx = mean(diffs);
+  out.seriesCi = meanInterval(diffs);
+  if (diffs.size() >= 2) out.seriesDf = double(diffs.size() - 1);
   return out;
 }
 
@@ -174,31 +199,44 @@ SummaryLine summaryLine(const Summary& summary, const SummaryRow& row) {
   const SummaryCondition& condition = summary.conditions[row.condition];
   const auto low = [](const std::optional<Interval>& i) { return i ? std::optional(i->low) : std::nullopt; };
   const auto high = [](const std::optional<Interval>& i) { return i ? std::optional(i->high) : std::nullopt; };
+  const bool across = row.acrossObservers();
   SummaryLine line;
   line.observer = row.observer;
   line.condition = condition.label;
   line.kind = condition.parameters[Parameter::Kind];
   line.finAngle = condition.parameters[Parameter::FinAngle];
   line.shaftLength = condition.parameters[Parameter::ShaftLength];
-  line.n = row.n;
+  line.nSettings = row.nSettings;
+  line.nObservers = row.nObservers;
   line.psePx = row.psePx;
-  line.medianPx = row.medianPx;
-  line.sdPx = row.sdPx;
+  (across ? line.medianBetweenPx : line.medianPx) = row.medianPx;
+  (across ? line.sdBetweenPx : line.sdPx) = row.sdPx;
+  line.sePx = row.sePx;
+  line.df = row.df;
   line.ciLowPx = low(row.ci);
   line.ciHighPx = high(row.ci);
   line.bootLowPx = low(row.bootstrap);
   line.bootHighPx = high(row.bootstrap);
   line.cePx = row.cePx;
   line.cePct = row.cePct;
+  line.ceCiLowPct = low(row.cePctCi);
+  line.ceCiHighPct = high(row.cePctCi);
   line.ceMm = row.ceMm;
+  line.ceCiLowMm = low(row.ceMmCi);
+  line.ceCiHighMm = high(row.ceMmCi);
   line.ceDeg = row.ceDeg;
+  line.ceCiLowDeg = low(row.ceDegCi);
+  line.ceCiHighDeg = high(row.ceDegCi);
   line.ascMeanPx = row.ascMeanPx;
   line.descMeanPx = row.descMeanPx;
+  line.nAsc = row.nAsc;
+  line.nDesc = row.nDesc;
+  line.seriesObservers = row.seriesObservers;
   line.seriesDiffPx = row.seriesDiffPx;
+  line.seriesDf = row.seriesDf;
   line.seriesCiLowPx = low(row.seriesCi);
   line.seriesCiHighPx = high(row.seriesCi);
-  line.outside = row.outside;
-  line.fast = row.fast;
+  line.flags = row.flags;
   return line;
 }
 
@@ -206,7 +244,9 @@ using LineColumn = Column<SummaryLine>;
 
 // A column of the summary, as summary.csv has it, with how the table for
 // reading shows its cells: a text on the left, a count as written, a number
-// to the column's decimals.
+// to the column's decimals; whether that table shows the column at all (it
+// leaves out the less used ones, which summary.csv holds); and what the
+// column means, for the data dictionary.
 struct SummaryColumn {
   LineColumn column;
   bool text = false;
@@ -214,71 +254,220 @@ struct SummaryColumn {
   // A number column's value of a line (none for an empty cell); no
   // function for the columns of texts and counts.
   std::function<std::optional<double>(const SummaryLine&)> number;
+  bool shown = true;
+  SummaryColumnInfo info;
 };
 
-SummaryColumn textCell(LineColumn column) { return {std::move(column), true, 0, nullptr}; }
-SummaryColumn countCell(LineColumn column) { return {std::move(column), false, 0, nullptr}; }
+SummaryColumn textCell(LineColumn column) { return {std::move(column), true, 0, nullptr, true, {}}; }
+SummaryColumn countCell(LineColumn column, bool shown = true) {
+  return {std::move(column), false, 0, nullptr, shown, {}};
+}
 
 SummaryColumn numberCell(std::string_view name, double SummaryLine::*member, int decimals) {
   return {numberColumn(name, member), false, decimals,
-          [member](const SummaryLine& line) { return std::optional(line.*member); }};
+          [member](const SummaryLine& line) { return std::optional(line.*member); }, true, {}};
 }
 
-SummaryColumn numberCell(std::string_view name, std::optional<double> SummaryLine::*member, int decimals) {
+SummaryColumn numberCell(std::string_view name, std::optional<double> SummaryLine::*member, int decimals,
+                         bool shown = true) {
   return {optionalNumberColumn(name, member), false, decimals,
-          [member](const SummaryLine& line) { return line.*member; }};
+          [member](const SummaryLine& line) { return line.*member; }, shown, {}};
 }
 
-// The count just before the words in the text; 0 where they are not.
-std::size_t countBefore(const std::string& text, std::string_view words) {
-  const std::size_t at = text.find(words);
-  if (at == std::string::npos) return 0;
-  std::size_t start = at;
-  while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+// The column with its entry in the data dictionary.
+SummaryColumn described(SummaryColumn c, std::string_view unit, SummaryRows rows, std::string_view meaning) {
+  c.info = {c.column.name, unit, rows, meaning};
+  return c;
+}
+
+// A count that may be absent: empty, or a whole number.
+LineColumn optionalCountColumn(std::string_view name, std::optional<std::size_t> SummaryLine::*member) {
+  return {name, [member](const SummaryLine& l) { return l.*member ? std::to_string(*(l.*member)) : std::string(); },
+          [member](SummaryLine& l, const std::string& t) {
+            l.*member = t.empty() ? std::nullopt : std::optional(readWhole<std::size_t>(t));
+          }};
+}
+
+// The figure kind by the renderer's name; read from the name or the index.
+LineColumn kindNameColumn() {
+  return {"kind",
+          [](const SummaryLine& l) {
+            return l.kind >= 0 && std::size_t(l.kind) < std::size(kindItems) ? std::string(kindItems[std::size_t(l.kind)])
+                                                                             : std::to_string(l.kind);
+          },
+          [](SummaryLine& l, const std::string& t) {
+            const auto item = radioItem(kindItems, t);
+            l.kind = item ? *item : readWhole<std::int32_t>(t);
+          }};
+}
+
+// The flag texts besides the counts, in the order flagText writes them.
+constexpr std::string_view noSpreadWords = "no spread";
+std::string fewForBootstrapWords() { return "no bootstrap below n = " + std::to_string(minimumBootstrapCount); }
+
+// The count just before the words in the item; none if the item is not
+// "<count><words>" with a count written as std::to_string writes it.
+std::optional<std::size_t> countOf(std::string_view item, std::string_view words) {
+  if (item.size() <= words.size() || !item.ends_with(words)) return std::nullopt;
+  const std::string_view digits = item.substr(0, item.size() - words.size());
   std::size_t count = 0;
-  std::from_chars(text.data() + start, text.data() + at, count);  // stays 0 for no digits or too many
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return count;
 }
 
-// The flags' counts from their text, which must be what flagText writes.
+// The flags from their text, which must be what flagText writes.
 void readFlags(SummaryLine& line, const std::string& text) {
-  line.outside = countBefore(text, outsideWords());
-  line.fast = countBefore(text, fastWords());
-  if (flagText(line.outside, line.fast) != text)
-    throw BadValue{quotedText(text) + " is not a count of flagged settings as \"" + flagText(2, 1) + "\""};
+  RowFlags flags;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find("; ", at), text.size());
+    const std::string_view item = std::string_view(text).substr(at, end - at);
+    if (item == noSpreadWords) flags.noSpread = true;
+    else if (item == fewForBootstrapWords()) flags.fewForBootstrap = true;
+    else if (const auto n = countOf(item, outsideWords())) flags.outside = *n;
+    else if (const auto n = countOf(item, fastWords())) flags.fast = *n;
+    at = end + 2;
+  }
+  if (flagText(flags) != text)
+    throw BadValue{Message(YABANE_TEXT("study", "%1 is not a list of flags as \"%2\""),
+                           {quotedText(text), flagText({.outside = 2, .fast = 1, .noSpread = true})})};
+  line.flags = flags;
 }
 
-// Numbers are shown to two decimals, angles in degrees to three.
-std::vector<SummaryColumn> makeColumns() {
+// How version 1 wrote a statistic that means one thing in an observer's row
+// and another in an ALL row, in one column: each row's value in its own
+// member. The observer column comes first, so a row's kind is known.
+LineColumn sharedColumn(std::string_view name, std::optional<double> SummaryLine::*own,
+                        std::optional<double> SummaryLine::*between) {
+  const auto member = [own, between](const SummaryLine& l) { return l.observer == allObservers ? between : own; };
+  return {name, [member](const SummaryLine& l) { return l.*member(l) ? formatNumber(*(l.*member(l))) : std::string(); },
+          [member](SummaryLine& l, const std::string& t) { l.*member(l) = readOptionalNumber(t); }};
+}
+
+// The columns of version 1, which wrote the kind as its index, one column n
+// for settings or observers, and the flags' counts only.
+std::vector<LineColumn> versionOneColumns() {
   using L = SummaryLine;
   return {
-      textCell(textColumn("observer", &L::observer)),
-      textCell(textColumn("condition", &L::condition)),
-      countCell(wholeColumn("kind", &L::kind)),
-      countCell(wholeColumn("fin_angle", &L::finAngle)),
-      countCell(wholeColumn("shaft_length", &L::shaftLength)),
-      countCell(wholeColumn("n", &L::n)),
-      numberCell("pse_px", &L::psePx, 2),
-      numberCell("median_px", &L::medianPx, 2),
-      numberCell("sd_px", &L::sdPx, 2),
-      numberCell("ci_low_px", &L::ciLowPx, 2),
-      numberCell("ci_high_px", &L::ciHighPx, 2),
-      numberCell("boot_low_px", &L::bootLowPx, 2),
-      numberCell("boot_high_px", &L::bootHighPx, 2),
-      numberCell("ce_px", &L::cePx, 2),
-      numberCell("ce_pct", &L::cePct, 2),
-      numberCell("ce_mm", &L::ceMm, 2),
-      numberCell("ce_deg", &L::ceDeg, 3),
-      numberCell("asc_mean_px", &L::ascMeanPx, 2),
-      numberCell("desc_mean_px", &L::descMeanPx, 2),
-      numberCell("series_diff_px", &L::seriesDiffPx, 2),
-      numberCell("series_ci_low_px", &L::seriesCiLowPx, 2),
-      numberCell("series_ci_high_px", &L::seriesCiHighPx, 2),
-      textCell({"flags", [](const L& line) { return flagText(line.outside, line.fast); }, readFlags}),
+      textColumn("observer", &L::observer),
+      textColumn("condition", &L::condition),
+      wholeColumn("kind", &L::kind),
+      wholeColumn("fin_angle", &L::finAngle),
+      wholeColumn("shaft_length", &L::shaftLength),
+      {"n", [](const L& l) { return std::to_string(l.observer == allObservers ? l.nObservers : l.nSettings); },
+       [](L& l, const std::string& t) {
+         (l.observer == allObservers ? l.nObservers : l.nSettings) = readWhole<std::size_t>(t);
+         if (l.observer != allObservers) l.nObservers = 1;
+       }},
+      numberColumn("pse_px", &L::psePx),
+      sharedColumn("median_px", &L::medianPx, &L::medianBetweenPx),
+      sharedColumn("sd_px", &L::sdPx, &L::sdBetweenPx),
+      optionalNumberColumn("ci_low_px", &L::ciLowPx),
+      optionalNumberColumn("ci_high_px", &L::ciHighPx),
+      optionalNumberColumn("boot_low_px", &L::bootLowPx),
+      optionalNumberColumn("boot_high_px", &L::bootHighPx),
+      numberColumn("ce_px", &L::cePx),
+      optionalNumberColumn("ce_pct", &L::cePct),
+      optionalNumberColumn("ce_mm", &L::ceMm),
+      optionalNumberColumn("ce_deg", &L::ceDeg),
+      optionalNumberColumn("asc_mean_px", &L::ascMeanPx),
+      optionalNumberColumn("desc_mean_px", &L::descMeanPx),
+      optionalNumberColumn("series_diff_px", &L::seriesDiffPx),
+      optionalNumberColumn("series_ci_low_px", &L::seriesCiLowPx),
+      optionalNumberColumn("series_ci_high_px", &L::seriesCiHighPx),
+      {"flags", [](const L& l) { return flagText({.outside = l.flags.outside, .fast = l.flags.fast}); }, readFlags},
   };
 }
 
-// The columns written and shown today.
+// The columns written today. Numbers are shown to two decimals, angles in
+// degrees to three.
+std::vector<SummaryColumn> makeColumns() {
+  using L = SummaryLine;
+  constexpr auto every = SummaryRows::Every, own = SummaryRows::Observer, across = SummaryRows::Across;
+  return {
+      described(textCell(textColumn("observer", &L::observer)), "", every,
+                "the observer's name, or ALL in the row across observers"),
+      described(textCell(textColumn("condition", &L::condition)), "", every, "the condition's label"),
+      described(textCell(kindNameColumn()), "", every, "the figure kind: inward, outward, stacked or brentano"),
+      described(countCell(wholeColumn("fin_angle", &L::finAngle)), "degree", every, "the fins' angle"),
+      described(countCell(wholeColumn("shaft_length", &L::shaftLength)), "px", every, "the shaft's true length"),
+      described(countCell(wholeColumn("n_settings", &L::nSettings)), "count", every,
+                "the settings behind the row: the observer's in the condition, or all the observers' in an ALL row"),
+      described(countCell(wholeColumn("n_observers", &L::nObservers)), "count", every,
+                "the observers behind the row: 1, or in an ALL row those with settings in the condition"),
+      described(numberCell("pse_px", &L::psePx, 2), "px", every,
+                "the point of subjective equality: the mean of the observer's final lengths, or in an ALL row the "
+                "mean of the observers' PSEs, each observer counting once"),
+      described(numberCell("median_px", &L::medianPx, 2, false), "px", own, "the median of the observer's final lengths"),
+      described(numberCell("median_between_px", &L::medianBetweenPx, 2, false), "px", across,
+                "the median of the observers' PSEs"),
+      described(numberCell("sd_px", &L::sdPx, 2), "px", own,
+                "the standard deviation of the observer's final lengths (n - 1 in the denominator); empty for one "
+                "setting"),
+      described(numberCell("sd_between_px", &L::sdBetweenPx, 2), "px", across,
+                "the standard deviation of the observers' PSEs (n - 1 in the denominator); empty for one observer"),
+      described(numberCell("se_px", &L::sePx, 2, false), "px", every,
+                "the standard error of pse_px: the standard deviation over the square root of n (sd_px, n_settings; "
+                "in an ALL row sd_between_px, n_observers)"),
+      described(numberCell("df", &L::df, 2, false), "count", every,
+                "the degrees of freedom of the t interval of pse_px: n_settings - 1, or n_observers - 1 in an ALL "
+                "row"),
+      described(numberCell("ci_low_px", &L::ciLowPx, 2), "px", every,
+                "the lower end of Student's t 95 % interval of pse_px (pse_px - t(0.975; df) se_px); empty for one "
+                "value or no spread"),
+      described(numberCell("ci_high_px", &L::ciHighPx, 2), "px", every, "the upper end of that interval"),
+      described(numberCell("boot_low_px", &L::bootLowPx, 2), "px", every,
+                "the lower end of the bootstrap 95 % interval of pse_px (summary.json names the method, the "
+                "resamples and the seed); empty for too few values or no spread, which the flags say"),
+      described(numberCell("boot_high_px", &L::bootHighPx, 2), "px", every, "the upper end of that interval"),
+      described(numberCell("ce_px", &L::cePx, 2), "px", every, "the constant error: pse_px - shaft_length"),
+      described(numberCell("ce_pct", &L::cePct, 2), "%", every,
+                "ce_px in % of shaft_length; empty for a shaft of 0"),
+      described(numberCell("ce_ci_low_pct", &L::ceCiLowPct, 2, false), "%", every,
+                "the lower end of Student's t 95 % interval of ce_pct: of the settings' error_pct, or in an ALL row "
+                "of the observers' ce_pct"),
+      described(numberCell("ce_ci_high_pct", &L::ceCiHighPct, 2, false), "%", every, "the upper end of that interval"),
+      described(numberCell("ce_mm", &L::ceMm, 2), "mm", every,
+                "the constant error in mm: the mean of the settings' errors in mm (error_px / px_per_mm), or in an "
+                "ALL row of the observers' ce_mm; empty unless every setting has a calibration"),
+      described(numberCell("ce_ci_low_mm", &L::ceCiLowMm, 2, false), "mm", every,
+                "the lower end of Student's t 95 % interval of ce_mm, of the same values"),
+      described(numberCell("ce_ci_high_mm", &L::ceCiHighMm, 2, false), "mm", every, "the upper end of that interval"),
+      described(numberCell("ce_deg", &L::ceDeg, 3), "degree", every,
+                "the constant error in degrees of visual angle: the mean of the settings' error_deg, or in an ALL "
+                "row of the observers' ce_deg; empty unless every setting has a calibration and a viewing distance"),
+      described(numberCell("ce_ci_low_deg", &L::ceCiLowDeg, 3, false), "degree", every,
+                "the lower end of Student's t 95 % interval of ce_deg, of the same values"),
+      described(numberCell("ce_ci_high_deg", &L::ceCiHighDeg, 3, false), "degree", every,
+                "the upper end of that interval"),
+      described(numberCell("asc_mean_px", &L::ascMeanPx, 2, false), "px", every,
+                "the mean final length of the ascending series: of the observer's settings, or in an ALL row the "
+                "mean of the series observers' means"),
+      described(numberCell("desc_mean_px", &L::descMeanPx, 2, false), "px", every,
+                "the same for the descending series"),
+      described(countCell(optionalCountColumn("n_asc", &L::nAsc), false), "count", every,
+                "the settings behind asc_mean_px"),
+      described(countCell(optionalCountColumn("n_desc", &L::nDesc), false), "count", every,
+                "the settings behind desc_mean_px"),
+      described(countCell(optionalCountColumn("series_observers", &L::seriesObservers), false), "count", across,
+                "the observers with both series, over whom the ALL row's series values are all taken"),
+      described(numberCell("series_diff_px", &L::seriesDiffPx, 2), "px", every,
+                "asc_mean_px - desc_mean_px: in an ALL row also the mean of the series observers' own differences"),
+      described(numberCell("series_df", &L::seriesDf, 2, false), "count", every,
+                "the degrees of freedom of the series interval: Welch-Satterthwaite's in an observer's row, "
+                "series_observers - 1 in an ALL row"),
+      described(numberCell("series_ci_low_px", &L::seriesCiLowPx, 2, false), "px", every,
+                "the lower end of the 95 % interval of series_diff_px: Welch's in an observer's row, Student's t of "
+                "the observers' differences (paired) in an ALL row"),
+      described(numberCell("series_ci_high_px", &L::seriesCiHighPx, 2, false), "px", every,
+                "the upper end of that interval"),
+      described(textCell({"flags", [](const L& line) { return flagText(line.flags); }, readFlags}), "", every,
+                "what a person should look at, joined by '; ': 'no spread' (the values of pse_px are all equal: no "
+                "interval), 'no bootstrap below n = N', and the counts of settings outside ±50 % of the shaft "
+                "length and of answers faster than 300 ms; never a reason to leave a setting out"),
+  };
+}
+
 const std::vector<SummaryColumn>& columns() {
   static const std::vector<SummaryColumn> all = makeColumns();
   return all;
@@ -292,10 +481,10 @@ void checkFinite(const Summary& summary, const SummaryRow& row) {
   for (const SummaryColumn& c : columns()) {
     const std::optional<double> value = c.number ? c.number(line) : std::nullopt;
     if (value && !std::isfinite(*value))
-      throw SummaryError("observer " + quotedText(line.observer) + ", condition " + quotedText(line.condition) + ": " +
-                         std::string(c.column.name) +
-                         " is not a finite number; the px_per_mm or viewing_distance_mm of its data rows is out "
-                         "of range");
+      throw SummaryError(Message(
+          YABANE_TEXT("study", "observer %1, condition %2: %3 is not a finite number; the px_per_mm or "
+                               "viewing_distance_mm of its data rows is out of range"),
+          {quotedText(line.observer), quotedText(line.condition), std::string(c.column.name)}));
   }
 }
 
@@ -318,51 +507,59 @@ const SummaryRow* Summary::find(std::string_view observer, std::size_t condition
 }
 
 Summary summarise(std::span<const DataRow> rows, const SummaryOptions& options) {
-  const auto isPractice = [](const DataRow& r) { return r.practice; };
-  if (!options.practice && std::ranges::any_of(rows, isPractice)) {
-    std::vector<DataRow> analysed;
-    std::ranges::remove_copy_if(rows, std::back_inserter(analysed), isPractice);
-    SummaryOptions all = options;
-    all.practice = true;  // none left
-    Summary summary = summarise(analysed, all);
-    summary.options = options;
-    return summary;
-  }
+  SummaryInput input(options.practice);
+  for (const DataRow& row : rows) input.add(row);
+  return summarise(std::move(input), options);
+}
+
+Summary summarise(SummaryInput&& input, const SummaryOptions& options) {
+  checkTrialsOnce(input);
   Summary summary;
   summary.options = options;
-  summary.conditions = sortedConditions(conditionsOf(rows));
-  std::map<std::string, std::size_t> conditionIndex;
+  summary.options.practice = input.practice();
+  summary.conditions = sortedConditions(input.conditions());
+  std::map<std::string_view, std::size_t> conditionIndex;
   for (std::size_t i = 0; i < summary.conditions.size(); ++i) conditionIndex[summary.conditions[i].label] = i;
 
-  // observer -> condition -> rows, observers in byte order.
-  std::map<std::string, std::map<std::size_t, Cell>> cells;
-  for (const DataRow& row : rows) cells[row.observer][conditionIndex.at(row.condition)].push_back(&row);
-  for (auto& [observer, conditions] : cells)
-    for (auto& [index, cell] : conditions)
-      std::ranges::sort(cell, {}, [](const DataRow* r) { return std::tie(r->session, r->trial); });
-  for (const auto& [observer, unused] : cells) summary.observers.push_back(observer);
+  // Observers in byte order, each observer's conditions in table order.
+  SummaryInput::Cells cells = input.takeCells();
+  std::vector<std::tuple<const std::string*, std::size_t, Cell*>> work;
+  for (auto& [observer, conditions] : cells) {
+    summary.observers.push_back(observer);
+    const std::size_t first = work.size();
+    for (auto& [label, cell] : conditions) work.emplace_back(&observer, conditionIndex.at(label), &cell);
+    std::sort(work.begin() + std::ptrdiff_t(first), work.end(),
+              [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
+  }
+  std::vector<SummaryRow> byObserver(work.size());
+  forEachInParallel(work.size(), options.threads, [&](std::size_t i) {
+    const auto [observer, index, cell] = work[i];
+    // Each cell's settings in the order of session and trial.
+    std::ranges::sort(*cell, {}, [&](const TakenSetting& s) {
+      return std::tuple(std::string_view(input.sessions()[s.session]), s.trial);
+    });
+    byObserver[i] = observerRow(*observer, index, summary.conditions[index], *cell, options);
+    Cell().swap(*cell);  // its settings are in the row now
+  });
 
-  std::vector<SummaryRow> byObserver;
-  for (const auto& [observer, conditions] : cells)
-    for (const auto& [index, cell] : conditions)
-      byObserver.push_back(observerRow(observer, index, summary.conditions[index], cell, options));
-
+  // Each condition's observer rows, in observer order.
+  std::vector<std::vector<std::size_t>> inCondition(summary.conditions.size());
+  for (std::size_t i = 0; i < byObserver.size(); ++i) inCondition[byObserver[i].condition].push_back(i);
   std::vector<SummaryRow> across;
   for (std::size_t index = 0; index < summary.conditions.size(); ++index) {
-    std::vector<const SummaryRow*> inCondition;
-    for (const SummaryRow& row : byObserver)
-      if (row.condition == index) inCondition.push_back(&row);
-    across.push_back(acrossRow(index, summary.conditions[index], inCondition, options));
+    std::vector<const SummaryRow*> rows;
+    for (const std::size_t i : inCondition[index]) rows.push_back(&byObserver[i]);
+    across.push_back(acrossRow(index, summary.conditions[index], rows, options));
   }
 
+  summary.rows.reserve(byObserver.size() + across.size());
   if (options.order == SummaryOrder::ByObserver) {
     summary.rows = std::move(byObserver);
-    summary.rows.insert(summary.rows.end(), across.begin(), across.end());
+    std::ranges::move(across, std::back_inserter(summary.rows));
   } else {
     for (std::size_t index = 0; index < summary.conditions.size(); ++index) {
-      for (const SummaryRow& row : byObserver)
-        if (row.condition == index) summary.rows.push_back(row);
-      summary.rows.push_back(across[index]);
+      for (const std::size_t i : inCondition[index]) summary.rows.push_back(std::move(byObserver[i]));
+      summary.rows.push_back(std::move(across[index]));
     }
   }
   for (const SummaryRow& row : summary.rows) checkFinite(summary, row);
@@ -372,10 +569,14 @@ Summary summarise(std::span<const DataRow> rows, const SummaryOptions& options) 
 std::string outsideWords() { return " outside ±" + std::to_string(outsidePercent) + " %"; }
 std::string fastWords() { return " faster than " + std::to_string(fastMs) + " ms"; }
 
-std::string flagText(std::size_t outside, std::size_t fast) {
+std::string flagText(const RowFlags& flags) {
+  std::vector<std::string> items;
+  if (flags.noSpread) items.emplace_back(noSpreadWords);
+  if (flags.fewForBootstrap) items.push_back(fewForBootstrapWords());
+  if (flags.outside != 0) items.push_back(std::to_string(flags.outside) + outsideWords());
+  if (flags.fast != 0) items.push_back(std::to_string(flags.fast) + fastWords());
   std::string text;
-  if (outside != 0) text = std::to_string(outside) + outsideWords();
-  if (fast != 0) text += (text.empty() ? "" : "; ") + std::to_string(fast) + fastWords();
+  for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
   return text;
 }
 
@@ -387,11 +588,17 @@ std::vector<SummaryLine> summaryLines(const Summary& summary) {
 
 const std::vector<TableVersion<SummaryLine>>& summaryVersions() {
   static const std::vector<TableVersion<SummaryLine>> versions = [] {
-    std::vector<LineColumn> v1;
-    for (const SummaryColumn& c : makeColumns()) v1.push_back(c.column);
-    return std::vector<TableVersion<SummaryLine>>{{1, std::move(v1)}};
+    std::vector<LineColumn> v2;
+    for (const SummaryColumn& c : makeColumns()) v2.push_back(c.column);
+    return std::vector<TableVersion<SummaryLine>>{{1, versionOneColumns()}, {2, std::move(v2)}};
   }();
   return versions;
+}
+
+std::vector<SummaryColumnInfo> summaryColumnInfo() {
+  std::vector<SummaryColumnInfo> info;
+  for (const SummaryColumn& c : columns()) info.push_back(c.info);
+  return info;
 }
 
 std::string summaryCsv(const Summary& summary) { return summaryCsv(summaryLines(summary)); }
@@ -409,10 +616,12 @@ std::vector<SummaryLine> readSummaryCsv(std::string_view text, const std::string
 
 std::vector<std::vector<std::string>> summaryTable(const Summary& summary) {
   std::vector<std::vector<std::string>> table(1);
-  for (const SummaryColumn& c : columns()) table.front().emplace_back(c.column.name);
+  for (const SummaryColumn& c : columns())
+    if (c.shown) table.front().emplace_back(c.column.name);
   for (const SummaryLine& line : summaryLines(summary)) {
     std::vector<std::string>& cells = table.emplace_back();
-    for (const SummaryColumn& c : columns()) cells.push_back(shownCell(c, line));
+    for (const SummaryColumn& c : columns())
+      if (c.shown) cells.push_back(shownCell(c, line));
   }
   return table;
 }
@@ -421,9 +630,12 @@ std::string summaryText(const Summary& summary) {
   auto table = summaryTable(summary);
   for (auto& row : table)
     for (std::string& cell : row) cell = shownText(cell);
-  const auto right = std::make_unique<bool[]>(columns().size());
-  for (std::size_t i = 0; i < columns().size(); ++i) right[i] = !columns()[i].text;
-  return alignedTable(table, std::span(right.get(), columns().size()));
+  const std::size_t count = table.front().size();
+  const auto right = std::make_unique<bool[]>(count);
+  std::size_t i = 0;
+  for (const SummaryColumn& c : columns())
+    if (c.shown) right[i++] = !c.text;
+  return alignedTable(table, std::span(right.get(), count));
 }
 
 }  // namespace yabane::study

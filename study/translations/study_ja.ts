@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>no &apos;condition&apos; column</source>
-        <translation>'condition' 列がありません</translation>
+        <translation>&apos;condition&apos; 列がありません</translation>
     </message>
     <message>
         <source>no conditions under the header</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>every condition needs a block where the file has a &apos;block&apos; column</source>
-        <translation>'block' 列のあるファイルでは、どの条件にもブロックが必要です</translation>
+        <translation>&apos;block&apos; 列のあるファイルでは、どの条件にもブロックが必要です</translation>
     </message>
     <message>
         <source>a whole number from %1 to %2</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>must be a list of block names, [&quot;a&quot;, &quot;b&quot;]</source>
-        <translation>ブロック名のリスト（["a", "b"] など）でなければなりません</translation>
+        <translation>ブロック名のリスト（[&quot;a&quot;, &quot;b&quot;] など）でなければなりません</translation>
     </message>
     <message>
         <source>a block&apos;s name is not empty</source>
@@ -165,11 +165,11 @@
     </message>
     <message>
         <source>condition %1 has %2 trials, which do not split equally into ascending and descending series; give an even number, or allow one more of either series with the design&apos;s &quot;series_split&quot;: &quot;allow_unequal&quot;</source>
-        <translation>条件 %1 の試行数 %2 は上昇系列と下降系列に等分できません。偶数にするか、デザインの "series_split": "allow_unequal" でどちらかの系列が 1 回多いことを許してください</translation>
+        <translation>条件 %1 の試行数 %2 は上昇系列と下降系列に等分できません。偶数にするか、デザインの &quot;series_split&quot;: &quot;allow_unequal&quot; でどちらかの系列が 1 回多いことを許してください</translation>
     </message>
     <message>
         <source>the conditions file has no &apos;block&apos; column</source>
-        <translation>条件ファイルに 'block' 列がありません</translation>
+        <translation>条件ファイルに &apos;block&apos; 列がありません</translation>
     </message>
     <message>
         <source>%1 is no block of the conditions file</source>
@@ -337,7 +337,7 @@
     </message>
     <message>
         <source>not a regular file: a FIFO or a device is read only as standard input, &apos;-&apos;</source>
-        <translation>通常のファイルではありません: FIFO やデバイスは標準入力 '-' としてのみ読めます</translation>
+        <translation>通常のファイルではありません: FIFO やデバイスは標準入力 &apos;-&apos; としてのみ読めます</translation>
     </message>
     <message>
         <source>cannot be read: %1</source>
@@ -365,7 +365,7 @@
     </message>
     <message>
         <source>field %1 is not version %2&apos;s &apos;%3&apos;</source>
-        <translation>フィールド %1 がバージョン %2 の '%3' ではありません</translation>
+        <translation>フィールド %1 がバージョン %2 の &apos;%3&apos; ではありません</translation>
     </message>
     <message>
         <source>it has %1 fields where version %2 has %3</source>
@@ -401,7 +401,7 @@
     </message>
     <message>
         <source>%1 is not &quot;%2&quot;</source>
-        <translation>%1 は "%2" ではありません</translation>
+        <translation>%1 は &quot;%2&quot; ではありません</translation>
     </message>
     <message>
         <source>version %1 of %2</source>
@@ -417,15 +417,15 @@
     </message>
     <message>
         <source>must be &quot;design&quot;, &quot;calibration&quot; or &quot;none&quot;</source>
-        <translation>"design"、"calibration"、"none" のいずれかでなければなりません</translation>
+        <translation>&quot;design&quot;、&quot;calibration&quot;、&quot;none&quot; のいずれかでなければなりません</translation>
     </message>
     <message>
         <source>is not &quot;yabane-session&quot;</source>
-        <translation>が "yabane-session" ではありません</translation>
+        <translation>が &quot;yabane-session&quot; ではありません</translation>
     </message>
     <message>
         <source>must be &quot;design&quot; or &quot;drawn&quot;</source>
-        <translation>"design" か "drawn" でなければなりません</translation>
+        <translation>&quot;design&quot; か &quot;drawn&quot; でなければなりません</translation>
     </message>
     <message>
         <source>must be a list</source>
@@ -473,11 +473,11 @@
     </message>
     <message>
         <source>not the record&apos;s observer &apos;%1&apos;</source>
-        <translation>記録の観察者 '%1' ではありません</translation>
+        <translation>記録の観察者 &apos;%1&apos; ではありません</translation>
     </message>
     <message>
         <source>not the record&apos;s session &apos;%1&apos;</source>
-        <translation>記録のセッション '%1' ではありません</translation>
+        <translation>記録のセッション &apos;%1&apos; ではありません</translation>
     </message>
     <message>
         <source>not the record&apos;s seed %1</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>the record is that of session &apos;%1&apos;</source>
-        <translation>記録はセッション '%1' のものです</translation>
+        <translation>記録はセッション &apos;%1&apos; のものです</translation>
     </message>
     <message>
         <source>design</source>
@@ -526,6 +526,30 @@
     <message>
         <source>%1: another export is writing into this folder</source>
         <translation>%1: 別のエクスポートがこのフォルダーに書き込んでいます</translation>
+    </message>
+    <message>
+        <source>%1 appears twice (the same data file given twice?)</source>
+        <translation>%1 が 2 回現れます（同じデータファイルを 2 回指定していませんか？）</translation>
+    </message>
+    <message>
+        <source>%1 is not a list of flags as &quot;%2&quot;</source>
+        <translation>%1 は "%2" のようなフラグのリストではありません</translation>
+    </message>
+    <message>
+        <source>observer %1, condition %2: %3 is not a finite number; the px_per_mm or viewing_distance_mm of its data rows is out of range</source>
+        <translation>観察者 %1、条件 %2: %3 が有限の数になりません。そのデータ行の px_per_mm または viewing_distance_mm が範囲外です</translation>
+    </message>
+    <message>
+        <source>session %1 trial %2</source>
+        <translation>セッション %1 の試行 %2</translation>
+    </message>
+    <message>
+        <source>%1: the observer name %2 is kept for the rows across observers</source>
+        <translation>%1: 観察者名 %2 は観察者全体の行のために予約されています</translation>
+    </message>
+    <message>
+        <source>%1: condition %2 has other parameters than in %3</source>
+        <translation>%1: 条件 %2 のパラメータが %3 と異なります</translation>
     </message>
 </context>
 </TS>

@@ -218,7 +218,7 @@ class ObserverWindowTest : public QObject {
       const std::string& label = summary.conditions[result.condition].label;
       double sum = 0;
       for (const auto& row : rows()) sum += row.condition == label ? row.finalLength : 0;
-      QCOMPARE(result.n, 2u);
+      QCOMPARE(result.nSettings, 2u);
       QCOMPARE(result.psePx, sum / 2);
     }
     // The table shown: the header and the observer's own row of each

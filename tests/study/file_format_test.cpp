@@ -190,15 +190,53 @@ TEST(FileFormats, VersionOneFilesHoldTheirValues) {
   ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(lines[0].observer, "S01");
   EXPECT_EQ(lines[0].condition, "inward-15");
-  EXPECT_EQ(lines[0].n, 4u);
+  EXPECT_EQ(lines[0].nSettings, 4u);
+  EXPECT_EQ(lines[0].nObservers, 1u);
+  EXPECT_EQ(lines[0].kind, 0);
+  EXPECT_TRUE(lines[0].sdPx);
+  EXPECT_FALSE(lines[0].sdBetweenPx);
   EXPECT_EQ(lines[0].psePx, 128.5);
   EXPECT_EQ(lines[0].cePx, lines[0].psePx - lines[0].shaftLength);
   EXPECT_EQ(lines[0].ceDeg, std::nullopt);
   EXPECT_EQ(lines[3].observer, "ALL");
-  EXPECT_EQ(lines[3].n, 3u);
+  EXPECT_EQ(lines[3].nObservers, 3u);
+  EXPECT_TRUE(lines[3].sdBetweenPx);
+  EXPECT_FALSE(lines[3].sdPx);
   std::size_t fast = 0;
-  for (const SummaryLine& line : lines) fast += line.observer == "ALL" ? 0 : line.fast;
+  for (const SummaryLine& line : lines) fast += line.observer == "ALL" ? 0 : line.flags.fast;
   EXPECT_EQ(fast, 1u);
+}
+
+// The summary of version 2 of the same data files as version 1's: every
+// value both versions hold reads the same, but the bootstrap's ends (another
+// method) and the ALL rows' series means, which version 2 takes over the
+// observers with both series (here every observer has both).
+TEST(FileFormats, VersionTwoSummaryHoldsTheValuesOfVersionOne) {
+  const auto v1 = readSummaryCsv(corpusText(1, "summary.csv"), "v1");
+  const auto v2 = readSummaryCsv(corpusText(2, "summary.csv"), "v2");
+  ASSERT_EQ(v1.size(), v2.size());
+  for (std::size_t i = 0; i < v1.size(); ++i) {
+    SCOPED_TRACE(v2[i].observer + " " + v2[i].condition);
+    SummaryLine shared = v2[i];
+    shared.bootLowPx = v1[i].bootLowPx;
+    shared.bootHighPx = v1[i].bootHighPx;
+    // Only version 2 has these.
+    shared.nSettings = v1[i].nSettings;
+    shared.sePx = v1[i].sePx;
+    shared.df = v1[i].df;
+    shared.ceCiLowPct = shared.ceCiHighPct = shared.ceCiLowMm = shared.ceCiHighMm = std::nullopt;
+    shared.ceCiLowDeg = shared.ceCiHighDeg = shared.seriesDf = std::nullopt;
+    shared.nAsc = shared.nDesc = shared.seriesObservers = std::nullopt;
+    shared.flags.fewForBootstrap = false;
+    EXPECT_EQ(shared, v1[i]);
+    if (v2[i].observer != "ALL") {
+      EXPECT_EQ(v2[i].nObservers, 1u);
+      EXPECT_FALSE(v2[i].flags.fewForBootstrap);
+    } else {
+      EXPECT_EQ(v2[i].seriesObservers, v2[i].nObservers);
+      EXPECT_NEAR(*v2[i].ascMeanPx - *v2[i].descMeanPx, *v2[i].seriesDiffPx, 1e-9);
+    }
+  }
 }
 
 // The data file and the plan of version 2: the session of version 1 as
@@ -321,10 +359,16 @@ TEST(FileFormats, LaterAndUnknownVersionsAreRefusedNamingTheFormat) {
        "yabane to read it. The header of version 1: " +
            firstLine(corpusText(1, "manifest_mm_deg.csv"))},
       {"summary", fromCorpus("summary.csv", readSummaryCsv),
-       "summary.csv:1: the header is not that of a summary version this build reads (yabane-summary version 1): "
-       "it has 24 fields where version 1 has 23; a summary written by a later yabane needs that yabane to read "
-       "it. The header of version 1: " +
+       "summary.csv:1: the header is not that of a summary version this build reads (yabane-summary versions 1 to "
+       "2): it has 24 fields where version 1 has 23; a summary written by a later yabane needs that yabane to "
+       "read it. The header of version 1: " +
            firstLine(corpusText(1, "summary.csv"))},
+      {"summary of version 2 with a column more",
+       [&] { readSummaryCsv(withExtraColumn(corpusText(2, "summary.csv")), "s.csv"); },
+       "s.csv:1: the header is not that of a summary version this build reads (yabane-summary versions 1 to 2): "
+       "it has 39 fields where version 2 has 38; a summary written by a later yabane needs that yabane to read "
+       "it. The header of version 2: " +
+           firstLine(corpusText(2, "summary.csv"))},
   };
   for (const Case& c : cases) {
     try {

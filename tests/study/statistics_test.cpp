@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bootstrap.h"
+
 namespace yabane::study {
 namespace {
 
@@ -58,6 +60,9 @@ TEST(Statistics, HandWorkedSamples) {
       // sd / √30 = 3.214550; 2.045230 · 3.214550 = 6.574493. The median is
       // (199 + 201) / 2.
       {"n = 30", thirtyValues(), 200, 200, 17.606817, Interval{193.425507, 206.574493}},
+      // All equal: a spread of 0 and no interval, where t · 0 would claim
+      // an interval of no width.
+      {"no spread", {207, 207, 207}, 207, 207, 0.0, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,8 +74,14 @@ TEST(Statistics, HandWorkedSamples) {
     ASSERT_EQ(ci.has_value(), c.ci.has_value());
     if (!c.sd) continue;
     EXPECT_NEAR(*sd, *c.sd, close);
+    EXPECT_EQ(varies(c.values), c.ci.has_value());
+    // The standard error is the interval's: its half-width over t.
+    EXPECT_NEAR(*standardError(c.values), *c.sd / std::sqrt(double(c.values.size())), close);
+    if (!c.ci) continue;
     EXPECT_NEAR(ci->low, c.ci->low, close);
     EXPECT_NEAR(ci->high, c.ci->high, close);
+    EXPECT_NEAR((ci->high - ci->low) / 2 / *standardError(c.values),
+                studentQuantile(double(c.values.size() - 1), 0.975), close);
   }
 }
 
@@ -81,10 +92,10 @@ TEST(Statistics, NoValuesGiveNoAnswer) {
   EXPECT_FALSE(median(none));
   EXPECT_FALSE(standardDeviation(none));
   EXPECT_FALSE(meanInterval(none));
-  EXPECT_FALSE(bootstrapInterval(none, 100, random));
+  EXPECT_FALSE(bootstrapMeanInterval(none, BootstrapMethod::Percentile, 100, random));
   const std::vector<double> one = {5};
-  EXPECT_FALSE(bootstrapInterval(one, 100, random));
-  EXPECT_FALSE(bootstrapInterval(std::vector<double>{1, 2}, 0, random));
+  EXPECT_FALSE(bootstrapMeanInterval(one, BootstrapMethod::Percentile, 100, random));
+  EXPECT_FALSE(bootstrapMeanInterval(std::vector<double>{1, 2}, BootstrapMethod::Percentile, 0, random));
   EXPECT_FALSE(welchInterval(one, std::vector<double>{1, 2}));
 }
 
@@ -109,8 +120,12 @@ TEST(Statistics, WelchIntervalUsesTheSatterthwaiteDegreesOfFreedom) {
   const auto swapped = welchInterval(b, a);
   EXPECT_NEAR(swapped->low, 0.998683, close);
   EXPECT_NEAR(swapped->high, 19.001317, close);
-  // Neither group varies: the difference alone, not a NaN.
-  EXPECT_EQ(welchInterval(std::vector<double>{3, 3}, std::vector<double>{1, 1, 1}), (Interval{2, 2}));
+  // Neither group varies: no interval (not one of zero width, nor a NaN).
+  EXPECT_FALSE(welchInterval(std::vector<double>{3, 3}, std::vector<double>{1, 1, 1}));
+  EXPECT_FALSE(welchDegreesOfFreedom(std::vector<double>{3, 3}, std::vector<double>{1, 1, 1}));
+  // One group varies: an interval from the other's spread of zero.
+  EXPECT_TRUE(welchInterval(std::vector<double>{3, 3}, std::vector<double>{1, 2, 3}));
+  EXPECT_NEAR(*welchDegreesOfFreedom(a, b), 3, 1e-12);
 }
 
 TEST(Statistics, BootstrapOfTwoValues) {
@@ -120,15 +135,16 @@ TEST(Statistics, BootstrapOfTwoValues) {
   // fewer than 250 of 10,000 draws with chance 1/4 would have to land, 51
   // standard deviations below the expected count).
   Random random(3);
-  EXPECT_EQ(bootstrapInterval(std::vector<double>{196, 204}, 10'000, random), (Interval{196, 204}));
+  EXPECT_EQ(bootstrapMeanInterval(std::vector<double>{196, 204}, BootstrapMethod::Percentile, 10'000, random),
+            (Interval{196, 204}));
 }
 
 TEST(Statistics, BootstrapIsDeterminedBySeed) {
   const std::vector<double> values = {190, 195, 200, 205, 215, 221, 198};
   Random first(20261217), second(20261217), other(20261218);
-  const auto a = bootstrapInterval(values, 2'000, first);
-  const auto b = bootstrapInterval(values, 2'000, second);
-  const auto c = bootstrapInterval(values, 2'000, other);
+  const auto a = bootstrapMeanInterval(values, BootstrapMethod::Percentile, 2'000, first);
+  const auto b = bootstrapMeanInterval(values, BootstrapMethod::Percentile, 2'000, second);
+  const auto c = bootstrapMeanInterval(values, BootstrapMethod::Percentile, 2'000, other);
   ASSERT_TRUE(a && c);
   EXPECT_EQ(a, b);  // exactly, not nearly
   EXPECT_NE(a, c);
@@ -171,7 +187,7 @@ TEST(Statistics, BootstrapAgreesWithTheTIntervalOnALargeNormalSample) {
   const double se = *standardDeviation(values) / std::sqrt(400.0);
   const auto t = meanInterval(values);
   Random random(5);
-  const auto boot = bootstrapInterval(values, 10'000, random);
+  const auto boot = bootstrapMeanInterval(values, BootstrapMethod::Percentile, 10'000, random);
   ASSERT_TRUE(t && boot);
   EXPECT_NEAR(boot->low, t->low, 0.15 * se);
   EXPECT_NEAR(boot->high, t->high, 0.15 * se);

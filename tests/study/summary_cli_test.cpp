@@ -7,14 +7,19 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "bootstrap.h"
 #include "csv.h"
+#include "file_format.h"
 #include "program.h"
 #include "setting_rows.h"
+#include "sha256.h"
 #include "summary.h"
 #include "table.h"
 #include "verification.h"
+#include "yabane_version.h"
 
 namespace yabane::study {
 namespace {
@@ -76,16 +81,84 @@ TEST_F(SummaryCli, PrintsTheTableAndWritesCsvAndPlot) {
   EXPECT_TRUE(outcome.err.starts_with("7 settings; 2 observers; 2 conditions; bootstrap of 10000 resamples, seed 1\n"))
       << outcome.err;
   EXPECT_EQ(read("summary.csv"), summaryCsv(expected));
-  // The hand-worked row across observers: n 2, PSE 205, CE 5 px = 2.5 %.
+  // The hand-worked row across observers: 5 settings of 2 observers, PSE
+  // 205, CE 5 px = 2.5 %.
   const auto records = readCsv(read("summary.csv"));
   ASSERT_EQ(records.size(), 7u);
   const auto& all = records[3].fields;
-  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 7),
-            (std::vector<std::string>{"ALL", "A", "0", "30", "200", "2", "205"}));
-  EXPECT_EQ(all[13], "5");
-  EXPECT_EQ(all[14], "2.5");
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 8),
+            (std::vector<std::string>{"ALL", "A", "inward", "30", "200", "5", "2", "205"}));
+  EXPECT_EQ(all[18], "5");
+  EXPECT_EQ(all[19], "2.5");
   EXPECT_TRUE(read("plot.png").starts_with("\x89PNG\r\n\x1a\n"));
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"p.csv", "q.csv", "summary.csv", "plot.png"}));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"p.csv", "q.csv", "summary.csv", "summary.json", "plot.png"}));
+
+  // summary.json: how the table was made, and what each of its columns is.
+  const auto json = nlohmann::json::parse(read("summary.json"));
+  EXPECT_EQ(json["@type"], "Dataset");
+  EXPECT_EQ(json["name"], "summary.csv");
+  EXPECT_EQ(json["format"]["name"], "yabane-summary");
+  EXPECT_EQ(json["format"]["version"], summaryFormat.version);
+  EXPECT_EQ(json["program"], "yabane-study " + std::string(yabane::version));
+  EXPECT_EQ(json["command_line"].back(), "plot.png");
+  ASSERT_EQ(json["inputs"].size(), 2u);
+  EXPECT_EQ(json["inputs"][0]["path"], "p.csv");
+  EXPECT_EQ(json["inputs"][0]["sha256"], sha256Hex(read("p.csv")));
+  EXPECT_EQ(json["inputs"][1]["rows"], 4);
+  EXPECT_EQ(json["confidence_level"], 0.95);
+  EXPECT_EQ(json["intervals"]["boot"]["resamples"], 10'000);
+  EXPECT_EQ(json["intervals"]["boot"]["seed"], 1);
+  EXPECT_EQ(json["intervals"]["boot"]["least_n"], minimumBootstrapCount);
+  EXPECT_EQ(json["flags"]["faster_than_ms"], 300);
+  std::vector<std::string> described;
+  for (const auto& column : json["variableMeasured"]) {
+    described.push_back(column["name"]);
+    EXPECT_FALSE(column["description"].get<std::string>().empty()) << column["name"];
+  }
+  EXPECT_EQ(described, records[0].fields);
+}
+
+// The messages follow the locale; the table and the files do not.
+TEST_F(SummaryCli, MessagesInTheLocalesLanguageFilesInEnglish) {
+  data.rows.push_back(data.rows.front());  // trial 1 of P twice
+  write("twice.csv", data.file("P"));
+  const auto inJapanese = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {YABANE_STUDY, "summary"});
+    return testing_io::runProgram(args, dir.path(), [] {
+      ::unsetenv("LC_ALL");
+      ::unsetenv("LC_MESSAGES");
+      ::setenv("LANG", "ja_JP.UTF-8", 1);
+    });
+  };
+  const Outcome counted = inJapanese({"p.csv", "q.csv", "--out", "s.csv"});
+  ASSERT_EQ(counted.status, 0) << counted.err;
+  EXPECT_TRUE(counted.err.starts_with("設定 7 件、観察者 2 人、条件 2 個。ブートストラップ 10000 回、シード 1\n"))
+      << counted.err;
+  EXPECT_EQ(counted.out, run({"p.csv", "q.csv"}).out);
+  EXPECT_EQ(read("s.csv"), summaryCsv(summarise(data.rows.size() > 7 ? std::span(data.rows).first(7)
+                                                                      : std::span(data.rows))));
+  const Outcome refused = inJapanese({"twice.csv"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "yabane-study: セッション 'P_20261217T101500Z' の試行 1 が 2 回現れます（同じデータファイルを 2 回指定し"
+            "ていませんか？）\n");
+}
+
+// summary.json goes beside the CSV, named after it.
+TEST_F(SummaryCli, DescriptionIsNamedAfterTheTable) {
+  std::filesystem::create_directory(dir.path() / "out.d");
+  const std::pair<std::string, std::string> cases[] = {
+      {"results.csv", "results.json"}, {"table", "table.json"}, {"out.d/s.v2.csv", "out.d/s.v2.json"},
+      {"out.d/plain", "out.d/plain.json"}};
+  for (const auto& [table, description] : cases) {
+    const Outcome outcome = run({"p.csv", "--bootstrap", "0", "--out", table});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(nlohmann::json::parse(read(description))["name"], std::filesystem::path(table).filename().string())
+        << table;
+  }
+  // A description that would overwrite an input is refused before anything is written.
+  const Outcome clash = run({"p.json", "--out", "p.csv"});
+  EXPECT_EQ(clash.status, 2);
 }
 
 TEST_F(SummaryCli, PlotInEachFormatWithoutADisplay) {
@@ -121,9 +194,13 @@ TEST_F(SummaryCli, OptionsChangeOrderSeedAndResamples) {
   ASSERT_EQ(none.status, 0) << none.err;
   const auto records = readCsv(read("s.csv"));
   ASSERT_EQ(records.size(), 7u);
+  const auto column = [&](std::size_t r, std::string_view name) {
+    return records[r].fields.at(std::size_t(std::ranges::find(records[0].fields, name) - records[0].fields.begin()));
+  };
   for (std::size_t r = 1; r < records.size(); ++r) {
-    EXPECT_EQ(records[r].fields[11] + records[r].fields[12], "") << r;  // boot_low_px, boot_high_px
-    EXPECT_EQ(records[r].fields[9].empty(), records[r].fields[5] == "1") << r;  // ci_low_px, n
+    EXPECT_EQ(column(r, "boot_low_px") + column(r, "boot_high_px"), "") << r;
+    const std::string n = column(r, "observer") == "ALL" ? column(r, "n_observers") : column(r, "n_settings");
+    EXPECT_EQ(column(r, "ci_low_px").empty(), n == "1") << r;
   }
 }
 
@@ -341,11 +418,11 @@ TEST_F(SummaryCli, EditedDerivedCellsAreFoundByVerifyAndSummary) {
       std::filesystem::remove(dir / "s.svg");
       continue;
     }
-    const std::string count = c.found.size() == 1 ? "1 derived cell disagrees" : "2 derived cells disagree";
+    const std::string count = c.found.size() == 1 ? "1 derived cell disagrees with its row's"
+                                                  : "2 derived cells disagree with their rows'";
     EXPECT_EQ(strict.status, 2);
     EXPECT_EQ(strict.out, "");
-    EXPECT_EQ(strict.err,
-              errors + "yabane-study: --strict: " + count + " with its row's other columns; nothing written\n");
+    EXPECT_EQ(strict.err, errors + "yabane-study: --strict: " + count + " other columns; nothing written\n");
     EXPECT_EQ(dir.entries(), before);
   }
 }

@@ -31,47 +31,71 @@ stopifnot(!anyNA(data$kind), all(data$practice %in% c(0, 1)),
           all(data$series %in% c("ascending", "descending")))
 data <- data[data$practice == 0, ]
 
-# The mean's 95 % Student t interval; NA for fewer than two values. Values
-# that do not vary have an interval of no width (t.test refuses them).
+# The mean's 95 % Student t interval; NA for fewer than two values or
+# values that do not vary (t.test refuses them: "data are essentially
+# constant").
 t_interval <- function(x) {
-  if (length(x) < 2) return(c(NA, NA))
-  if (sd(x) == 0) return(c(mean(x), mean(x)))
+  if (anyNA(x) || length(x) < 2 || sd(x) == 0) return(c(NA, NA))
   as.numeric(t.test(x, conf.level = 0.95)$conf.int)
 }
 
-# Welch's 95 % interval of mean(a) - mean(b); NA unless each has two values.
-welch_interval <- function(a, b) {
-  if (length(a) < 2 || length(b) < 2) return(c(NA, NA))
-  if (sd(a) == 0 && sd(b) == 0) return(rep(mean(a) - mean(b), 2))
-  as.numeric(t.test(a, b, var.equal = FALSE, conf.level = 0.95)$conf.int)
+# Welch's 95 % interval of mean(a) - mean(b) and its degrees of freedom; NA
+# unless each has two values and one of them varies.
+welch <- function(a, b) {
+  if (length(a) < 2 || length(b) < 2 || (sd(a) == 0 && sd(b) == 0)) return(c(NA, NA, NA))
+  test <- t.test(a, b, var.equal = FALSE, conf.level = 0.95)
+  c(as.numeric(test$conf.int), as.numeric(test$parameter))
 }
 
 mean_or_na <- function(x) if (length(x) == 0) NA_real_ else mean(x)
 sd_or_na <- function(x) if (length(x) < 2) NA_real_ else sd(x)
+se_or_na <- function(x) if (length(x) < 2) NA_real_ else sd(x) / sqrt(length(x))
+df_or_na <- function(x) if (length(x) < 2) NA_real_ else length(x) - 1
 # The mean where every value is there, else NA.
 mean_of_all <- function(x) if (anyNA(x)) NA_real_ else mean(x)
 degrees <- function(radians) radians * 180 / pi
 visual_angle <- function(size_mm, distance_mm) degrees(2 * atan(size_mm / (2 * distance_mm)))
 
-flag_text <- function(outside, fast) {
-  parts <- c(if (outside > 0) paste0(outside, " outside \u00b150 %"),
+flag_text <- function(no_spread, outside, fast) {
+  parts <- c(if (no_spread) "no spread",
+             if (outside > 0) paste0(outside, " outside \u00b150 %"),
              if (fast > 0) paste0(fast, " faster than 300 ms"))
   paste(parts, collapse = "; ")
 }
 
-# A row of the expected table, as a one-row data frame.
-table_row <- function(observer, condition, kind, fin_angle, shaft, values,
-                      ce_mm, ce_deg, asc, desc, diff, series_ci, outside, fast) {
+kind_name <- function(kind) if (kind >= 0 && kind < length(kinds)) kinds[kind + 1] else as.character(kind)
+
+# A row of the expected table, as a one-row data frame: `values` are those
+# whose mean is the PSE, `errors` a list of the constant errors in %, mm
+# and degrees, `series` a list of asc, desc, n_asc, n_desc, observers, diff,
+# ci (2) and df.
+table_row <- function(observer, condition, kind, fin_angle, shaft, values, n_settings, n_observers,
+                      errors, series, outside, fast) {
+  across <- observer == "ALL"
   ci <- t_interval(values)
   ce <- mean(values) - shaft
-  data.frame(observer = observer, condition = condition, kind = kind, fin_angle = fin_angle,
-             shaft_length = shaft, n = length(values), pse_px = mean(values),
-             median_px = median(values), sd_px = sd_or_na(values),
+  pct <- t_interval(errors$pct)
+  mm <- t_interval(errors$mm)
+  deg <- t_interval(errors$deg)
+  no_spread <- length(values) >= 2 && sd(values) == 0
+  data.frame(observer = observer, condition = condition, kind = kind_name(kind), fin_angle = fin_angle,
+             shaft_length = shaft, n_settings = n_settings, n_observers = n_observers,
+             pse_px = mean(values),
+             median_px = if (across) NA_real_ else median(values),
+             median_between_px = if (across) median(values) else NA_real_,
+             sd_px = if (across) NA_real_ else sd_or_na(values),
+             sd_between_px = if (across) sd_or_na(values) else NA_real_,
+             se_px = se_or_na(values), df = df_or_na(values),
              ci_low_px = ci[1], ci_high_px = ci[2], boot_low_px = NA_real_, boot_high_px = NA_real_,
              ce_px = ce, ce_pct = if (shaft == 0) NA_real_ else 100 * ce / shaft,
-             ce_mm = ce_mm, ce_deg = ce_deg, asc_mean_px = asc, desc_mean_px = desc,
-             series_diff_px = diff, series_ci_low_px = series_ci[1], series_ci_high_px = series_ci[2],
-             flags = flag_text(outside, fast), outside = outside, fast = fast,
+             ce_ci_low_pct = pct[1], ce_ci_high_pct = pct[2],
+             ce_mm = mean_of_all(errors$mm), ce_ci_low_mm = mm[1], ce_ci_high_mm = mm[2],
+             ce_deg = mean_of_all(errors$deg), ce_ci_low_deg = deg[1], ce_ci_high_deg = deg[2],
+             asc_mean_px = series$asc, desc_mean_px = series$desc,
+             n_asc = series$n_asc, n_desc = series$n_desc, series_observers = series$observers,
+             series_diff_px = series$diff, series_df = series$df,
+             series_ci_low_px = series$ci[1], series_ci_high_px = series$ci[2],
+             flags = flag_text(no_spread, outside, fast), outside = outside, fast = fast,
              stringsAsFactors = FALSE, check.names = FALSE)
 }
 
@@ -80,25 +104,29 @@ observer_row <- function(d) {
   shaft <- d$shaft_length[1]
   asc <- x[d$series == "ascending"]
   desc <- x[d$series == "descending"]
+  error_pct <- if (shaft == 0) rep(NA_real_, length(x)) else 100 * (x - shaft) / shaft
   error_mm <- (x - shaft) / d$px_per_mm
   error_deg <- visual_angle(x / d$px_per_mm, d$viewing_distance_mm) -
     visual_angle(shaft / d$px_per_mm, d$viewing_distance_mm)
-  asc_mean <- mean_or_na(asc)
-  desc_mean <- mean_or_na(desc)
-  table_row(d$observer[1], d$condition[1], d$kind[1], d$fin_angle[1], shaft, x,
-            mean_of_all(error_mm), mean_of_all(error_deg), asc_mean, desc_mean,
-            asc_mean - desc_mean, welch_interval(asc, desc),
+  w <- welch(asc, desc)
+  series <- list(asc = mean_or_na(asc), desc = mean_or_na(desc), n_asc = length(asc), n_desc = length(desc),
+                 observers = NA_real_, diff = mean_or_na(asc) - mean_or_na(desc), ci = w[1:2], df = w[3])
+  table_row(d$observer[1], d$condition[1], d$kind[1], d$fin_angle[1], shaft, x, length(x), 1,
+            list(pct = error_pct, mm = error_mm, deg = error_deg), series,
             sum(100 * abs(x - shaft) > 50 * abs(shaft)), sum(d$rt_ms < 300))
 }
 
-# The row across observers of one condition, from its observers' rows.
+# The row across observers of one condition, from its observers' rows; the
+# series over the observers with both series.
 across_row <- function(rows) {
-  diffs <- rows$series_diff_px[!is.na(rows$series_diff_px)]
-  table_row("ALL", rows$condition[1], rows$kind[1], rows$fin_angle[1], rows$shaft_length[1],
-            rows$pse_px, mean_of_all(rows$ce_mm), mean_of_all(rows$ce_deg),
-            mean_or_na(rows$asc_mean_px[!is.na(rows$asc_mean_px)]),
-            mean_or_na(rows$desc_mean_px[!is.na(rows$desc_mean_px)]),
-            mean_or_na(diffs), t_interval(diffs),
+  both <- rows[!is.na(rows$series_diff_px), ]
+  diffs <- both$series_diff_px
+  series <- list(asc = mean_or_na(both$asc_mean_px), desc = mean_or_na(both$desc_mean_px),
+                 n_asc = sum(both$n_asc), n_desc = sum(both$n_desc), observers = nrow(both),
+                 diff = mean_or_na(diffs), ci = t_interval(diffs), df = df_or_na(diffs))
+  table_row("ALL", rows$condition[1], match(rows$kind[1], kinds) - 1, rows$fin_angle[1], rows$shaft_length[1],
+            rows$pse_px, sum(rows$n_settings), nrow(rows),
+            list(pct = rows$ce_pct, mm = rows$ce_mm, deg = rows$ce_deg), series,
             sum(rows$outside), sum(rows$fast))
 }
 
@@ -130,7 +158,8 @@ if (!identical(names(actual), names(expected)))
 if (nrow(actual) != nrow(expected))
   problem("rows: summary.csv has ", nrow(actual), ", expected ", nrow(expected))
 
-exact <- c("observer", "condition", "kind", "fin_angle", "shaft_length", "n", "flags")
+exact <- c("observer", "condition", "kind", "fin_angle", "shaft_length", "n_settings", "n_observers", "n_asc",
+           "n_desc", "series_observers", "flags")
 largest <- list(difference = 0, relative = 0, where = "none")
 if (length(problems) == 0) {
   for (i in seq_len(nrow(expected))) {

@@ -15,6 +15,8 @@
 //   - cells with both series, with one series only, with a single setting,
 //     with a single setting in one series (no Welch interval), and a
 //     condition only one observer ran (its ALL row has n = 1);
+//   - a condition in which every setting is the same (no spread: no
+//     interval, and the flag);
 //   - practice trials, which the summary leaves out; settings outside
 //     ±50 % of the shaft and answers faster than 300 ms, which it flags.
 #include <cstdio>
@@ -41,7 +43,7 @@ struct Condition {
 const std::vector<Condition> conditions = {
     {"in30", 0, 30, 200, -18}, {"in60", 0, 60, 200, -11}, {"out30", 1, 30, 200, 21},
     {"out,60", 1, 60, 150, 9}, {"stack\"45", 2, 45, 180, 4}, {"bren30", 3, 30, 240, -6},
-    {"solo", 0, 15, 120, -3},
+    {"solo", 0, 15, 120, -3},  {"flat", 0, 45, 160, 5},
 };
 
 // How many settings of each series an observer makes in a condition.
@@ -59,11 +61,11 @@ struct Session {
 const std::vector<Session> sessions = {
     {"A01", "A01_20261217T101500Z", 3.7795275590551185, 570,
      {{"in30", 3, 4}, {"in60", 4, 3}, {"out30", 3, 3}, {"out,60", 2, 2}, {"stack\"45", 3, 2},
-      {"bren30", 2, 3}, {"solo", 2, 2}}},
+      {"bren30", 2, 3}, {"solo", 2, 2}, {"flat", 2, 2}}},
     {"A01", "A01_20261218T090000Z", 4.1, 612.5,
      {{"in30", 2, 2}, {"out30", 3, 1}, {"bren30", 2, 2}, {"solo", 1, 0}}},
     {"B02", "B02_20261217T133000Z", 2.834645669291339, std::nullopt,
-     {{"in30", 5, 5}, {"in60", 4, 4}, {"out30", 6, 5}, {"out,60", 5, 0}}},
+     {{"in30", 5, 5}, {"in60", 4, 4}, {"out30", 6, 5}, {"out,60", 5, 0}, {"flat", 3, 0}}},
     {"C03", "C03_20261217T140000Z", std::nullopt, std::nullopt, {{"in30", 4, 4}, {"out30", 2, 3}}},
     {"D04", "D04_20261219T080000Z", 5.25, 450,
      {{"in30", 3, 3}, {"in60", 2, 2}, {"out30", 4, 4}, {"out,60", 3, 3}, {"stack\"45", 1, 3},
@@ -103,6 +105,7 @@ DataRow row(const Session& session, const Condition& condition, std::int64_t tri
 // A final length: the shaft, the condition's bias, the observer's own
 // offset and noise; now and then far outside ±50 % of the shaft.
 std::int32_t finalLength(Random& random, const Condition& condition, Series series) {
+  if (condition.label == "flat") return std::int32_t(condition.shaft + condition.bias);  // no spread at all
   if (random.below(25) == 0) return std::int32_t(condition.shaft * 16 / 10 + random.between(0, 9));
   const double seriesEffect = series == Series::Ascending ? -2.5 : 2.5;
   return std::int32_t(condition.shaft + condition.bias + seriesEffect + double(random.between(-14, 14)));

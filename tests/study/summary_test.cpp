@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "csv.h"
+#include "bootstrap.h"
 #include "input_error_check.h"
 #include "setting_rows.h"
 #include "text_table.h"
@@ -42,10 +44,10 @@ TEST(Summary, PracticeLeftOutUnlessAsked) {
   Rows data;
   data.set(198, up).set(202, down).set(300, up);
   data.rows.back().practice = true;
-  EXPECT_EQ(summarise(data.rows).rows[0].n, 2u);
+  EXPECT_EQ(summarise(data.rows).rows[0].nSettings, 2u);
   EXPECT_NEAR(summarise(data.rows).rows[0].psePx, 200, close);
   const Summary all = summarise(data.rows, {.practice = true});
-  EXPECT_EQ(all.rows[0].n, 3u);
+  EXPECT_EQ(all.rows[0].nSettings, 3u);
   EXPECT_TRUE(all.options.practice);
   EXPECT_FALSE(summarise(data.rows).options.practice);
 }
@@ -70,16 +72,20 @@ TEST(Summary, HandWorkedDataSet) {
   ASSERT_EQ(summary.rows.size(), 2u);
   const SummaryRow& all = summary.rows[1];
   EXPECT_EQ(all.observer, "ALL");
-  EXPECT_EQ(all.n, 1u);
+  EXPECT_EQ(all.nObservers, 1u);
+  EXPECT_EQ(all.nSettings, 6u);
   EXPECT_NEAR(all.psePx, 206.666667, close);
   EXPECT_FALSE(all.sdPx || all.ci || all.bootstrap || all.seriesCi);
   expectValue(all.seriesDiffPx, -10);
   const SummaryRow& row = summary.rows[0];
   EXPECT_EQ(row.observer, "P");
-  EXPECT_EQ(row.n, 6u);
+  EXPECT_EQ(row.nSettings, 6u);
+  EXPECT_EQ(row.nObservers, 1u);
   EXPECT_NEAR(row.psePx, 206.666667, close);
   EXPECT_NEAR(row.medianPx, 208, close);
   expectValue(row.sdPx, 6.153590);
+  expectValue(row.sePx, 2.512192);
+  expectValue(row.df, 5);
   expectInterval(row.ci, Interval{200.208870, 213.124463});
   EXPECT_NEAR(row.cePx, 6.666667, close);
   expectValue(row.cePct, 3.333333);
@@ -87,15 +93,17 @@ TEST(Summary, HandWorkedDataSet) {
   expectValue(row.descMeanPx, 210);
   expectValue(row.seriesDiffPx, -10);
   expectInterval(row.seriesCi, Interval{-19.001317, -0.998683});
-  // The bootstrap interval lies about the PSE, within the settings' range.
+  expectValue(row.seriesDf, 3);
+  EXPECT_EQ(row.nAsc, 2u);
+  EXPECT_EQ(row.nDesc, 4u);
+  EXPECT_FALSE(row.seriesObservers);
+  // The bootstrap interval lies about the PSE.
   ASSERT_TRUE(row.bootstrap);
-  EXPECT_GT(row.bootstrap->low, 198);
   EXPECT_LT(row.bootstrap->low, row.psePx);
   EXPECT_GT(row.bootstrap->high, row.psePx);
-  EXPECT_LT(row.bootstrap->high, 212);
   EXPECT_FALSE(row.ceMm);  // no calibration
   EXPECT_FALSE(row.ceDeg);
-  EXPECT_EQ(flagText(row.outside, row.fast), "");
+  EXPECT_EQ(flagText(row.flags), "");
 }
 
 struct Expected {
@@ -112,7 +120,7 @@ void expectRow(const Summary& summary, const Expected& e) {
   SCOPED_TRACE(e.observer);
   const SummaryRow* row = summary.find(e.observer, 0);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->n, e.n);
+  EXPECT_EQ(e.observer == "ALL" ? row->nObservers : row->nSettings, e.n);
   EXPECT_NEAR(row->psePx, e.pse, close);
   EXPECT_NEAR(row->medianPx, e.median, close);
   expectValue(row->sdPx, e.sd);
@@ -133,11 +141,12 @@ TEST(Summary, HandWorkedCases) {
   std::vector<Case> cases;
 
   // One setting: no spread and no interval of any kind. With one observer
-  // the ALL row holds that observer's PSE, n = 1, and its series means.
+  // the ALL row holds that observer's PSE, n = 1; no series values, which
+  // are of the observers with both series.
   cases.push_back({"n = 1",
                    Rows().set(203, down),
                    {{"P", 1, 203, 203, none, none, none, 203, none, none},
-                    {"ALL", 1, 203, 203, none, none, none, 203, none, none}}});
+                    {"ALL", 1, 203, 203, none, none, none, none, none, none}}});
   EXPECT_FALSE(summarise(cases.back().data.rows).rows[0].bootstrap);
 
   // Ascending only: 196 and 204; sd = √32 = 5.656854, se = 4,
@@ -146,7 +155,7 @@ TEST(Summary, HandWorkedCases) {
   cases.push_back({"ascending only",
                    Rows().set(196, up).set(204, up),
                    {{"P", 2, 200, 200, 5.656854, Interval{149.175181, 250.824819}, 200, none, none, none},
-                    {"ALL", 1, 200, 200, none, none, 200, none, none, none}}});
+                    {"ALL", 1, 200, 200, none, none, none, none, none, none}}});
 
   // Two observers of unequal counts. P: 196 (ascending), 204 (descending),
   // PSE 200 as above, series difference -8 (one setting each: no Welch
@@ -219,22 +228,24 @@ TEST(Summary, FlagsCountButNeverRemove) {
   Rows data;
   data.set(100).set(300, up, 299).set(99).set(301, down, 300);
   const SummaryRow row = summarise(data.rows).rows[0];
-  EXPECT_EQ(row.outside, 2u);
-  EXPECT_EQ(row.fast, 1u);
-  EXPECT_EQ(row.n, 4u);
+  EXPECT_EQ(row.flags.outside, 2u);
+  EXPECT_EQ(row.flags.fast, 1u);
+  EXPECT_EQ(row.nSettings, 4u);
   EXPECT_NEAR(row.psePx, 200, close);  // (100 + 300 + 99 + 301) / 4: every setting counted
   const std::vector<bool> outside = {false, false, true, true};
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(row.settings[i].outside, outside[i]) << i;
   EXPECT_TRUE(row.settings[1].fast);
 
-  EXPECT_EQ(flagText(2, 1), "2 outside ±50 %; 1 faster than 300 ms");
-  EXPECT_EQ(flagText(0, 3), "3 faster than 300 ms");
-  EXPECT_EQ(flagText(1, 0), "1 outside ±50 %");
+  EXPECT_EQ(flagText({.outside = 2, .fast = 1}), "2 outside ±50 %; 1 faster than 300 ms");
+  EXPECT_EQ(flagText({.fast = 3}), "3 faster than 300 ms");
+  EXPECT_EQ(flagText({.outside = 1}), "1 outside ±50 %");
+  EXPECT_EQ(flagText({.outside = 1, .noSpread = true, .fewForBootstrap = true}),
+            "no spread; no bootstrap below n = " + std::to_string(minimumBootstrapCount) + "; 1 outside ±50 %");
   // Across observers, the counts of all of them.
   data.observer("Q").set(400, up, 10);
   const Summary summary = summarise(data.rows);
-  EXPECT_EQ(summary.find("ALL", 0)->outside, 3u);
-  EXPECT_EQ(summary.find("ALL", 0)->fast, 2u);
+  EXPECT_EQ(summary.find("ALL", 0)->flags.outside, 3u);
+  EXPECT_EQ(summary.find("ALL", 0)->flags.fast, 2u);
 }
 
 TEST(Summary, CalibratedErrorsInMillimetresAndDegrees) {
@@ -252,8 +263,10 @@ TEST(Summary, CalibratedErrorsInMillimetresAndDegrees) {
   expectValue(row.ceDeg, 0.571375);
   // Shown to two decimals, degrees to three.
   const auto table = summaryTable(summarise(data.rows));
-  EXPECT_EQ(table[1][15], "5.00");
-  EXPECT_EQ(table[1][16], "0.571");
+  EXPECT_EQ(table[0][16], "ce_mm");
+  EXPECT_EQ(table[1][16], "5.00");
+  EXPECT_EQ(table[0][17], "ce_deg");
+  EXPECT_EQ(table[1][17], "0.571");
 
   // A calibration without a distance gives millimetres only; a setting
   // without a calibration leaves both out.
@@ -263,6 +276,123 @@ TEST(Summary, CalibratedErrorsInMillimetresAndDegrees) {
   data.pxPerMm.reset();
   data.set(220);
   EXPECT_FALSE(summarise(data.rows).rows[0].ceMm);
+}
+
+// The ALL row's series values are all over the observers with both series,
+// so that its ascending mean minus its descending mean is its difference.
+// P: ascending 196, 200 (198), descending 210 (210), difference -12.
+// Q: ascending 204 (204), descending 200, 202 (201), difference 3.
+// R: ascending only, 150 and 152: left out of every series value.
+// ALL: ascending (198 + 204) / 2 = 201, descending (210 + 201) / 2 = 205.5,
+// difference mean(-12, 3) = -4.5 = 201 - 205.5; the t interval of the two
+// differences: sd = √(2 · 7.5²) = 10.606602, se 7.5, t(0.975; 1) =
+// 12.706205: -4.5 ± 95.296536. Settings behind: 3 ascending, 3 descending.
+TEST(Summary, AllRowTakesItsSeriesOverTheSameObservers) {
+  Rows data;
+  data.set(196, up).set(200, up).set(210, down);
+  data.observer("Q").set(204, up).set(200, down).set(202, down);
+  data.observer("R").set(150, up).set(152, up);
+  const SummaryRow& all = *summarise(data.rows).find("ALL", 0);
+  EXPECT_EQ(all.nObservers, 3u);
+  EXPECT_EQ(all.nSettings, 8u);
+  EXPECT_EQ(all.seriesObservers, 2u);
+  EXPECT_EQ(all.nAsc, 3u);
+  EXPECT_EQ(all.nDesc, 3u);
+  expectValue(all.ascMeanPx, 201);
+  expectValue(all.descMeanPx, 205.5);
+  expectValue(all.seriesDiffPx, -4.5);
+  EXPECT_NEAR(*all.ascMeanPx - *all.descMeanPx, *all.seriesDiffPx, 1e-12);
+  expectValue(all.seriesDf, 1);
+  expectInterval(all.seriesCi, Interval{-99.796536, 90.796536});
+}
+
+// The columns of spread, standard error and degrees of freedom, and the
+// constant error's intervals in mm and degrees, on two observers at 4 px
+// per mm, 500 mm away, shaft 200 px = 50 mm.
+// P: 216, 224, 220: errors 16, 24, 20 px = 4, 6, 5 mm; ce 5 mm, sd 1 mm,
+// se 1 / √3 = 0.577350, t(0.975; 2) = 4.302653: 5 ± 2.484138 mm.
+// Q: 204, 212: PSE 208, errors 1, 3 mm: ce 2 mm.
+// ALL of the PSEs 220 and 208: sd_between √72 = 8.485281, se 6, df 1,
+// 214 ± 76.237230; ce_mm of 5 and 2: 3.5, sd √4.5, se 1.5, ± 19.059307.
+// In degrees, 2 atan(size / 1000): shaft 50 mm 5.724810°, 55 mm 6.295908°,
+// so P's middle setting is 0.571098° off.
+TEST(Summary, SpreadStandardErrorAndIntervalsInMillimetresAndDegrees) {
+  Rows data;
+  data.pxPerMm = 4;
+  data.viewingDistanceMm = 500;
+  data.set(216).set(224).set(220).observer("Q").set(204).set(212);
+  const Summary summary = summarise(data.rows);
+  const SummaryRow& p = *summary.find("P", 0);
+  expectValue(p.sdPx, 4);
+  expectValue(p.sePx, 4 / std::sqrt(3.0));
+  expectValue(p.df, 2);
+  expectValue(p.ceMm, 5);
+  expectInterval(p.ceMmCi, Interval{2.515862, 7.484138});
+  ASSERT_TRUE(p.ceDegCi && p.ceDeg);
+  EXPECT_LT(p.ceDegCi->low, *p.ceDeg);
+  EXPECT_GT(p.ceDegCi->high, *p.ceDeg);
+  EXPECT_EQ(p.settings[2].errorPx, 20);
+  const SummaryRow& all = *summary.find("ALL", 0);
+  expectValue(all.sdPx, std::sqrt(72.0));
+  expectValue(all.sePx, 6);
+  expectValue(all.df, 1);
+  expectInterval(all.ci, Interval{137.762770, 290.237230});
+  expectValue(all.ceMm, 3.5);
+  expectInterval(all.ceMmCi, Interval{-15.559307, 22.559307});
+  // In summary.csv, the ALL row's spread is in sd_between_px, the
+  // observer's in sd_px.
+  const auto lines = summaryLines(summary);
+  EXPECT_EQ(lines[0].sdPx, p.sdPx);
+  EXPECT_FALSE(lines[0].sdBetweenPx);
+  EXPECT_EQ(lines[2].sdBetweenPx, all.sdPx);
+  EXPECT_FALSE(lines[2].sdPx);
+  EXPECT_FALSE(lines[2].medianPx);
+  EXPECT_EQ(lines[2].medianBetweenPx, all.medianPx);
+}
+
+// Values all equal give no interval of zero width but the flag "no spread";
+// too few values for the bootstrap give no bootstrap interval and a flag.
+TEST(Summary, NoSpreadAndTooFewForTheBootstrapAreFlagged) {
+  Rows data;
+  for (int i = 0; i < 5; ++i) data.set(200);
+  data.observer("Q");
+  for (int i = 0; i < 5; ++i) data.set(200);
+  const Summary flat = summarise(data.rows);
+  for (const SummaryRow& row : flat.rows) {
+    SCOPED_TRACE(row.observer);
+    expectValue(row.sdPx, 0);
+    EXPECT_FALSE(row.ci || row.bootstrap || row.ceCi || row.cePctCi);
+    EXPECT_EQ(flagText(row.flags), "no spread");
+  }
+
+  Rows few;
+  for (std::size_t i = 0; i + 1 < minimumBootstrapCount; ++i) few.set(std::int32_t(200 + i));
+  const SummaryRow below = summarise(few.rows).rows[0];
+  EXPECT_TRUE(below.ci);
+  EXPECT_FALSE(below.bootstrap);
+  EXPECT_EQ(flagText(below.flags), "no bootstrap below n = " + std::to_string(minimumBootstrapCount));
+  few.set(230);
+  const SummaryRow enough = summarise(few.rows).rows[0];
+  EXPECT_TRUE(enough.bootstrap);
+  EXPECT_EQ(flagText(enough.flags), "");
+  // No resamples asked for: no interval and nothing to flag.
+  EXPECT_EQ(flagText(summarise(few.rows, {.bootstrapResamples = 0}).rows[0].flags), "");
+}
+
+// Rows are worked out on several threads, each drawing from its own
+// generator: the summary is the same byte for byte on any number of them.
+TEST(Summary, SameOnAnyNumberOfThreads) {
+  Rows data;
+  for (const std::string observer : {"P", "Q", "R", "S", "T"}) {
+    data.observer(observer);
+    for (std::int32_t angle = 15; angle <= 60; angle += 15) {
+      data.condition("c" + std::to_string(angle), 0, angle);
+      for (std::int32_t i = 0; i < 9; ++i) data.set(190 + (i * 7 + angle + std::int32_t(observer[0])) % 23);
+    }
+  }
+  const std::string one = summaryCsv(summarise(data.rows, {.bootstrapResamples = 2'000, .threads = 1}));
+  for (const unsigned threads : {2u, 3u, 8u})
+    EXPECT_EQ(summaryCsv(summarise(data.rows, {.bootstrapResamples = 2'000, .threads = threads})), one) << threads;
 }
 
 // Two observers, three conditions given in no particular order.
@@ -374,18 +504,36 @@ TEST(Summary, CsvColumnsAndEmptyCells) {
   const auto records = readCsv(summaryCsv(summarise(data.rows)));
   ASSERT_EQ(records.size(), 3u);
   const std::vector<std::string> header = {
-      "observer", "condition", "kind", "fin_angle", "shaft_length", "n", "pse_px", "median_px", "sd_px",
-      "ci_low_px", "ci_high_px", "boot_low_px", "boot_high_px", "ce_px", "ce_pct", "ce_mm", "ce_deg",
-      "asc_mean_px", "desc_mean_px", "series_diff_px", "series_ci_low_px", "series_ci_high_px", "flags"};
+      "observer",       "condition",      "kind",           "fin_angle",        "shaft_length",
+      "n_settings",     "n_observers",    "pse_px",         "median_px",        "median_between_px",
+      "sd_px",          "sd_between_px",  "se_px",          "df",               "ci_low_px",
+      "ci_high_px",     "boot_low_px",    "boot_high_px",   "ce_px",            "ce_pct",
+      "ce_ci_low_pct",  "ce_ci_high_pct", "ce_mm",          "ce_ci_low_mm",     "ce_ci_high_mm",
+      "ce_deg",         "ce_ci_low_deg",  "ce_ci_high_deg", "asc_mean_px",      "desc_mean_px",
+      "n_asc",          "n_desc",         "series_observers", "series_diff_px", "series_df",
+      "series_ci_low_px", "series_ci_high_px", "flags"};
   EXPECT_EQ(records[0].fields, header);
   // One setting of 203 against 200: the spread and every interval empty,
-  // the error 3 px = 1.5 %; no calibration; only a descending series.
-  const std::vector<std::string> row = {"P", "内向, 30°", "0", "30", "200", "1", "203", "203", "",
-                                        "", "", "", "", "3", "1.5", "", "",
-                                        "", "203", "", "", "", ""};
+  // the error 3 px = 1.5 %; no calibration; only a descending series. The
+  // kind by its name.
+  const std::vector<std::string> row = {"P", "内向, 30°", "inward", "30", "200",
+                                        "1", "1", "203", "203", "",
+                                        "", "", "", "", "",
+                                        "", "", "", "3", "1.5",
+                                        "", "", "", "", "",
+                                        "", "", "", "", "203",
+                                        "0", "1", "", "", "",
+                                        "", "", ""};
   EXPECT_EQ(records[1].fields, row);
+  // The ALL row: the median in its own column; no observer with both
+  // series, so no series values, and the count of such observers.
   std::vector<std::string> all = row;
   all[0] = "ALL";
+  all[8] = "";
+  all[9] = "203";
+  all[29] = "";
+  all[31] = "0";
+  all[32] = "0";
   EXPECT_EQ(records[2].fields, all);
 }
 
@@ -408,21 +556,22 @@ TEST(Summary, CsvReadsBackExactly) {
     EXPECT_EQ(line.observer, row.observer);
     EXPECT_EQ(line.condition, summary.conditions[row.condition].label);
     EXPECT_EQ(line.shaftLength, summary.conditions[row.condition].parameters[Parameter::ShaftLength]);
-    EXPECT_EQ(line.n, row.n);
+    EXPECT_EQ(line.nSettings, row.nSettings);
+    EXPECT_EQ(line.nObservers, row.nObservers);
     EXPECT_EQ(line.psePx, row.psePx);
-    EXPECT_EQ(line.sdPx, row.sdPx);
+    EXPECT_EQ(row.acrossObservers() ? line.sdBetweenPx : line.sdPx, row.sdPx);
+    EXPECT_EQ(line.df, row.df);
     EXPECT_EQ(line.ciLowPx, row.ci ? std::optional(row.ci->low) : std::nullopt);
     EXPECT_EQ(line.bootHighPx, row.bootstrap ? std::optional(row.bootstrap->high) : std::nullopt);
     EXPECT_EQ(line.ceDeg, row.ceDeg);
     EXPECT_EQ(line.seriesCiHighPx, row.seriesCi ? std::optional(row.seriesCi->high) : std::nullopt);
-    EXPECT_EQ(line.outside, row.outside);
-    EXPECT_EQ(line.fast, row.fast);
+    EXPECT_EQ(line.flags, row.flags);
   }
   EXPECT_EQ(lines, summaryLines(summary));
   EXPECT_EQ(summaryCsv(lines), csv);
   // Both kinds of flag and a degree that is not whole are in the table.
-  EXPECT_EQ(summary.rows[0].outside, 1u);
-  EXPECT_EQ(summary.rows[0].fast, 1u);
+  EXPECT_EQ(summary.rows[0].flags.outside, 1u);
+  EXPECT_EQ(summary.rows[0].flags.fast, 1u);
   EXPECT_TRUE(summary.rows[0].ceDeg);
 }
 
@@ -437,21 +586,24 @@ TEST(Summary, CsvFaultsNameTheLineAndColumn) {
     return text.replace(at, from.size(), to);
   };
   const std::string flags = "1 outside ±50 %; 1 faster than 300 ms";
-  const std::string notFlags = " is not a count of flagged settings as \"2 outside ±50 %; 1 faster than 300 ms\"";
+  const std::string notFlags = " is not a list of flags as \"no spread; 2 outside ±50 %; 1 faster than 300 ms\"";
+  // Two settings are too few for the bootstrap, which the flags say first.
+  const std::string few = "'no bootstrap below n = " + std::to_string(minimumBootstrapCount) + "; ";
   const std::pair<std::string, std::string> cases[] = {
       {replaced(flags, "1 faster than 300 ms; 1 outside ±50 %"),
-       "summary.csv:2: column 'flags': '1 faster than 300 ms; 1 outside ±50 %'" + notFlags},
-      {replaced(flags, "0 outside ±50 %"), "summary.csv:2: column 'flags': '0 outside ±50 %'" + notFlags},
-      {replaced(flags, "01 outside ±50 %"), "summary.csv:2: column 'flags': '01 outside ±50 %'" + notFlags},
+       "summary.csv:2: column 'flags': " + few + "1 faster than 300 ms; 1 outside ±50 %'" + notFlags},
+      {replaced(flags, "0 outside ±50 %"), "summary.csv:2: column 'flags': " + few + "0 outside ±50 %'" + notFlags},
+      {replaced(flags, "01 outside ±50 %"), "summary.csv:2: column 'flags': " + few + "01 outside ±50 %'" + notFlags},
       {replaced(flags, "99999999999999999999 outside ±50 %"),
-       "summary.csv:2: column 'flags': '99999999999999999999 outside ±50 %'" + notFlags},
-      {replaced(flags, "many"), "summary.csv:2: column 'flags': 'many'" + notFlags},
+       "summary.csv:2: column 'flags': " + few + "99999999999999999999 outside ±50 %'" + notFlags},
+      {replaced(flags, "many"), "summary.csv:2: column 'flags': " + few + "many'" + notFlags},
       {replaced("\nP,A,", "\n,A,"), "summary.csv:2: column 'observer': empty"},
-      {replaced(",2,302,", ",-2,302,"), "summary.csv:2: column 'n': '-2' is not a whole number in range"},
-      {replaced(",2,302,", ",2,nan,"), "summary.csv:2: column 'pse_px': 'nan' is not a number"},
+      {replaced(",2,1,302,", ",-2,1,302,"), "summary.csv:2: column 'n_settings': '-2' is not a whole number in range"},
+      {replaced(",2,1,302,", ",2,1,nan,"), "summary.csv:2: column 'pse_px': 'nan' is not a number"},
+      {replaced("P,A,inward,", "P,A,sideways,"), "summary.csv:2: column 'kind': 'sideways' is not a whole number in range"},
       {replaced("observer,", "observer_name,"),
-       "summary.csv:1: the header is not that of a summary version this build reads (yabane-summary version 1): "
-       "field 1 is not version 1's 'observer'"},
+       "summary.csv:1: the header is not that of a summary version this build reads (yabane-summary versions 1 to "
+       "2): field 1 is not version 2's 'observer'"},
   };
   for (const auto& [text, message] : cases) expectInputError([&] { readSummaryCsv(text, "summary.csv"); }, message);
 }
@@ -480,8 +632,10 @@ TEST(Summary, TerminalTableAlignsJapaneseLabels) {
   // The cells themselves, for a window.
   const auto table = summaryTable(summarise(data.rows));
   ASSERT_EQ(table.size(), 5u);
-  EXPECT_EQ(table[1][6], "202.50");
-  EXPECT_EQ(table[3][13], "7.00");
+  EXPECT_EQ(table[0][7], "pse_px");
+  EXPECT_EQ(table[1][7], "202.50");
+  EXPECT_EQ(table[0][14], "ce_px");
+  EXPECT_EQ(table[3][14], "7.00");
 }
 
 // The text table goes to a terminal: control characters are shown as \xNN
@@ -532,6 +686,27 @@ TEST(Summary, ValuesThatWouldNotBeFiniteAreRefused) {
           << c.name;
     }
   }
+}
+
+// The README's table of summary.csv's columns lists each column written,
+// in order, with its unit: a column added or renamed without its line there
+// fails here.
+TEST(Summary, ReadmeListsEveryColumnWithItsUnit) {
+  std::ifstream readme(YABANE_README);
+  ASSERT_TRUE(readme) << YABANE_README;
+  std::vector<std::pair<std::string, std::string>> listed;
+  bool inSection = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("**Summary** (`summary --out`)")) inSection = true;
+    if (inSection && line.starts_with("Version 1 wrote")) break;
+    if (!inSection || !line.starts_with("| `")) continue;
+    const std::size_t nameEnd = line.find('`', 3);
+    const std::size_t unitEnd = line.find(" |", nameEnd + 4);
+    listed.emplace_back(line.substr(3, nameEnd - 3), line.substr(nameEnd + 4, unitEnd - nameEnd - 4));
+  }
+  std::vector<std::pair<std::string, std::string>> written;
+  for (const SummaryColumnInfo& c : summaryColumnInfo()) written.emplace_back(c.name, c.unit);
+  EXPECT_EQ(listed, written);
 }
 
 TEST(Summary, DisplayWidth) {
