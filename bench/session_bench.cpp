@@ -43,7 +43,9 @@ void writeFile(const QString& path, const char* text) {
 struct Session {
   Session() {
     writeFile(dir.filePath("c.csv"), "condition,reps\na,1\n");
-    writeFile(dir.filePath("d.json"), R"({"conditions": "c.csv", "seed": 1, "min_view_ms": 0})");
+    // One trial: one series has it, the other none.
+    writeFile(dir.filePath("d.json"),
+              R"({"conditions": "c.csv", "seed": 1, "min_view_ms": 0, "series_split": "allow_unequal"})");
     const study::Design design = study::loadDesign(dir.filePath("d.json").toStdString());
     study::SessionContext context;
     context.now = std::chrono::system_clock::now();

@@ -56,7 +56,7 @@ struct Options {
 // in `disagreements` per derived cell that disagrees with its row's other
 // columns; each file with its hash and rows.
 void readAll(const std::vector<std::string>& files, study::SummaryInput& input,
-             std::vector<std::string>& disagreements, std::vector<study::SummaryProvenance::Input>& read) {
+             std::vector<study::Message>& disagreements, std::vector<study::SummaryProvenance::Input>& read) {
   for (const std::string& file : files) {
     study::TakenFile taken = study::takeDataFile(input, file);
     disagreements.insert(disagreements.end(), taken.disagreements.begin(), taken.disagreements.end());
@@ -102,7 +102,7 @@ int summarise(const Options& options) {
     removeStaleTemporaries(folder, {output.substr(folder.size())});
   }
 
-  std::vector<std::string> disagreements;
+  std::vector<study::Message> disagreements;
   study::SummaryInput input(options.practice);
   study::SummaryProvenance provenance{.program = "yabane-study " + std::string(yabane::version),
                                       .commandLine = commandLine(),
@@ -113,9 +113,9 @@ int summarise(const Options& options) {
   } catch (const study::SummaryError& e) {
     return fail(exitBadInput, terminalText(e));
   }
-  for (const std::string& line : disagreements)
+  for (const study::Message& line : disagreements)
     std::cerr << "yabane-study: "
-              << (options.strict ? line : terminalText(study::Message(YABANE_TEXT("cli", "warning: %1"), {line})))
+              << terminalText(options.strict ? line : study::Message(YABANE_TEXT("cli", "warning: %1"), {line}))
               << '\n';
   if (options.strict && !disagreements.empty())
     return fail(exitBadInput,

@@ -24,7 +24,7 @@ void addVerifyCommand(CLI::App& app, int& status) {
       if (const auto clash = fileClash({*file}, {})) return fail(exitBadInput, *clash);
       const study::Verification result = study::verifyFile(*file);
       std::string text;
-      for (const std::string& line : result.differences) text += line + "\n";
+      for (const study::Message& line : result.differences) text += terminalText(line) + "\n";
       const study::Message rows(result.rows == 1 ? YABANE_TEXT("cli", "%1 row") : YABANE_TEXT("cli", "%1 rows"),
                                 {std::to_string(result.rows)});
       text += terminalText(result.differences.empty()

@@ -80,7 +80,7 @@ class SummaryInput {
 struct TakenFile {
   std::string sha256;
   std::size_t rows = 0;
-  std::vector<std::string> disagreements;
+  std::vector<Message> disagreements;
 };
 
 // Reads the data file at the path ("-": standard input) into the input.

@@ -10,28 +10,33 @@
 #include <vector>
 
 #include "data_file.h"
+#include "message.h"
 
 namespace yabane::study {
 
-// A derived cell that disagrees, each value as a message shows it: quoted
-// in the file's own form ('12.5'), or "an empty field".
+// A derived cell that disagrees, each value in the file's own form ("12.5";
+// empty for an empty field).
 struct DerivedDisagreement {
   std::string column;
   std::string inFile, recomputed;
   friend bool operator==(const DerivedDisagreement&, const DerivedDisagreement&) = default;
 };
 
+// A value of a disagreement as a message shows it: quoted ('12.5'), or "an
+// empty field".
+Message shownCell(const std::string& value);
+
 // The row's derived cells that disagree, in the file's column order.
 std::vector<DerivedDisagreement> derivedDisagreements(const DataRow& row);
 
 // "column 'error_px': the file has '13', the row's other columns give '12'".
-std::string disagreementText(const DerivedDisagreement& disagreement);
+Message disagreementText(const DerivedDisagreement& disagreement);
 
 // A line per derived cell of the table's rows that disagrees, in file order:
 // "<file>:<line>: " and its disagreementText.
-std::vector<std::string> derivedDisagreementLines(const DataTable& table, const std::string& fileName);
+std::vector<Message> derivedDisagreementLines(const DataTable& table, const std::string& fileName);
 
 // The same for one row, on the line given.
-std::vector<std::string> derivedDisagreementLines(const DataRow& row, std::size_t line, const std::string& fileName);
+std::vector<Message> derivedDisagreementLines(const DataRow& row, std::size_t line, const std::string& fileName);
 
 }  // namespace yabane::study

@@ -174,7 +174,7 @@ DataRows readRows(const std::string& text, const std::string& fileName) {
 // and its derived columns what its other columns give (derived_check.h): a
 // row edited since it was written is refused.
 void checkRecomputed(const DataRow& row, const std::string& fileName, std::size_t line) {
-  const auto bad = [&](const char* column, const std::string& inFile, const std::string& recomputed,
+  const auto bad = [&](const char* column, const Message& inFile, const Message& recomputed,
                        const Message& source) {
     throw InputError(fileName, line, column,
                      Message(YABANE_TEXT("study", "the file has %1, %2 gives %3: the row has been changed since it was written"),
@@ -190,7 +190,7 @@ void checkRecomputed(const DataRow& row, const std::string& fileName, std::size_
                 {std::to_string(row.finalLength), std::to_string(row.finalHeight)}));
   const auto derived = derivedDisagreements(row);
   if (!derived.empty())
-    bad(derived.front().column.c_str(), derived.front().inFile, derived.front().recomputed,
+    bad(derived.front().column.c_str(), shownCell(derived.front().inFile), shownCell(derived.front().recomputed),
         YABANE_TEXT("study", "the row's other columns"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "bmp.h"
@@ -12,51 +13,67 @@
 #include "read_file.h"
 #include "rendering.h"
 #include "sha256.h"
+#include "shown_text.h"
 #include "stimulus_set.h"
 #include "table.h"
 
 namespace yabane::study {
 namespace {
 
-// Appends one finding to a row's report.
-void note(std::string& report, const std::string& finding) { report += (report.empty() ? "" : "; ") + finding; }
+// What differs in a row: its findings, joined by "; " when shown.
+using Report = std::vector<Message>;
 
-std::string checkManifestRow(const ManifestRow& row, const std::filesystem::path& folder) {
+std::optional<Message> joined(const Report& report) {
+  if (report.empty()) return std::nullopt;
+  Message text = report.front();
+  for (std::size_t i = 1; i < report.size(); ++i) text = Message(YABANE_TEXT("study", "%1; %2"), {text, report[i]});
+  return text;
+}
+
+std::optional<Message> checkManifestRow(const ManifestRow& row, const std::filesystem::path& folder) {
   const std::vector<std::uint8_t> image = testImageFile(row.parameters);
   const std::string hash = sha256Hex(image);
-  std::string report;
-  if (row.sha256 != hash) note(report, "sha256 " + row.sha256 + " is not the re-rendered image's " + hash);
+  Report report;
+  if (row.sha256 != hash)
+    report.push_back(Message(YABANE_TEXT("study", "sha256 %1 is not the re-rendered image's %2"), {row.sha256, hash}));
+  const std::string file = shownText(row.file, shownPathCharacters);
   try {
     const std::string bytes = readWholeFile((folder / row.file).string());
     if (bytes.size() != image.size() || std::memcmp(bytes.data(), image.data(), image.size()) != 0)
-      note(report, row.file + " differs from the re-rendered image (its sha256 is " + sha256Hex(bytes) + ")");
+      report.push_back(Message(YABANE_TEXT("study", "%1 differs from the re-rendered image (its sha256 is %2)"),
+                               {file, sha256Hex(bytes)}));
   } catch (const std::system_error& e) {
-    note(report, row.file + " cannot be read: " + e.code().message());
+    report.push_back(Message(YABANE_TEXT("study", "%1 cannot be read: %2"), {file, e.code().message()}));
   }
-  return report;
+  return joined(report);
 }
 
-std::string checkDataRow(const DataRow& row) {
+std::optional<Message> checkDataRow(const DataRow& row) {
   const auto [testHash, comparisonHash] = renderedHashes(row);
-  std::string report;
+  Report report;
   if (row.testSha256 != testHash)
-    note(report, "test_sha256 " + row.testSha256 + " is not the re-rendered test image's " + testHash);
+    report.push_back(Message(YABANE_TEXT("study", "test_sha256 %1 is not the re-rendered test image's %2"),
+                             {row.testSha256, testHash}));
   if (row.comparisonSha256 != comparisonHash)
-    note(report, "comparison_sha256 " + row.comparisonSha256 + " is not the re-rendered comparison image's " +
-                     comparisonHash);
-  for (const DerivedDisagreement& d : derivedDisagreements(row)) note(report, disagreementText(d));
-  return report.empty() ? report : "trial " + std::to_string(row.trial) + ": " + report;
+    report.push_back(Message(YABANE_TEXT("study", "comparison_sha256 %1 is not the re-rendered comparison image's %2"),
+                             {row.comparisonSha256, comparisonHash}));
+  for (const DerivedDisagreement& d : derivedDisagreements(row)) report.push_back(disagreementText(d));
+  const auto text = joined(report);
+  if (!text) return std::nullopt;
+  return Message(YABANE_TEXT("study", "trial %1: %2"), {std::to_string(row.trial), *text});
 }
 
 template <typename Row, typename Check>
 Verification verifyRows(const std::vector<Row>& rows, const std::vector<CsvRecord>& records,
                         const std::string& path, unsigned threads, Check check) {
-  std::vector<std::string> reports(rows.size());
+  std::vector<std::optional<Message>> reports(rows.size());
   forEachInParallel(rows.size(), threads, [&](std::size_t i) { reports[i] = check(rows[i]); });
   Verification result{rows.size(), {}};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!reports[i].empty())
-      result.differences.push_back(path + ":" + std::to_string(records[i + 1].line) + ": " + reports[i]);
+    if (reports[i])
+      result.differences.push_back(Message(YABANE_TEXT("study", "%1:%2: %3"),
+                                           {shownText(path, shownPathCharacters),
+                                            std::to_string(records[i + 1].line), *reports[i]}));
   }
   return result;
 }

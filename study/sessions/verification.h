@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data_file.h"
+#include "message.h"
 
 namespace yabane::study {
 
@@ -29,7 +30,7 @@ struct Verification {
   std::size_t rows = 0;
   // One line per row that differs, in file order:
   // "<file>:<line>: <what differs>; <what else differs>".
-  std::vector<std::string> differences;
+  std::vector<Message> differences;
 };
 
 // Verifies the file, its rows spread over `threads` threads (0: every core).

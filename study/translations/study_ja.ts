@@ -533,7 +533,7 @@
     </message>
     <message>
         <source>%1 is not a list of flags as &quot;%2&quot;</source>
-        <translation>%1 は "%2" のようなフラグのリストではありません</translation>
+        <translation>%1 は &quot;%2&quot; のようなフラグのリストではありません</translation>
     </message>
     <message>
         <source>observer %1, condition %2: %3 is not a finite number; the px_per_mm or viewing_distance_mm of its data rows is out of range</source>
@@ -550,6 +550,42 @@
     <message>
         <source>%1: condition %2 has other parameters than in %3</source>
         <translation>%1: 条件 %2 のパラメータが %3 と異なります</translation>
+    </message>
+    <message>
+        <source>an empty field</source>
+        <translation>空のセル</translation>
+    </message>
+    <message>
+        <source>column %1: the file has %2, the row&apos;s other columns give %3</source>
+        <translation>列 %1: ファイルには %2 とありますが、行の他の列からは %3 になります</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1。%2</translation>
+    </message>
+    <message>
+        <source>sha256 %1 is not the re-rendered image&apos;s %2</source>
+        <translation>sha256 %1 は描き直した画像の %2 ではありません</translation>
+    </message>
+    <message>
+        <source>%1 differs from the re-rendered image (its sha256 is %2)</source>
+        <translation>%1 は描き直した画像と異なります（その sha256 は %2）</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>test_sha256 %1 is not the re-rendered test image&apos;s %2</source>
+        <translation>test_sha256 %1 は描き直したテスト画像の %2 ではありません</translation>
+    </message>
+    <message>
+        <source>comparison_sha256 %1 is not the re-rendered comparison image&apos;s %2</source>
+        <translation>comparison_sha256 %1 は描き直した比較画像の %2 ではありません</translation>
+    </message>
+    <message>
+        <source>trial %1: %2</source>
+        <translation>試行 %1: %2</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,13 @@
 namespace yabane::study {
 namespace {
 
+// The lines of a verification in English.
+std::vector<std::string> englishOf(const std::vector<Message>& lines) {
+  std::vector<std::string> text;
+  for (const Message& line : lines) text.push_back(line.english());
+  return text;
+}
+
 using testing_io::readFile;
 using testing_io::TempDir;
 using testing_io::writeFile;
@@ -48,22 +55,22 @@ TEST_F(Verify, ManifestCatchesOneChangedByteAndOneChangedHashCharacter) {
   const std::string manifest = dir / "manifest.csv";
   Verification ok = verifyFile(manifest, 2);
   EXPECT_EQ(ok.rows, 3u);
-  EXPECT_EQ(ok.differences, std::vector<std::string>{});
+  EXPECT_TRUE(ok.differences.empty());
 
   // One pixel byte of b.bmp, far from the header.
   changeByte(dir / "b.bmp", 300000);
   Verification changedFile = verifyFile(manifest, 2);
   EXPECT_EQ(changedFile.rows, 3u);
   ASSERT_EQ(changedFile.differences.size(), 1u);
-  EXPECT_EQ(changedFile.differences[0].rfind(manifest + ":3: b.bmp differs from the re-rendered image", 0), 0u)
-      << changedFile.differences[0];
+  const std::string difference = changedFile.differences[0].english();
+  EXPECT_EQ(difference.rfind(manifest + ":3: b.bmp differs from the re-rendered image", 0), 0u) << difference;
 
   // The last character of c's recorded hash, the file being untouched.
   std::string wrong = rows[2].sha256;
   wrong.back() = wrong.back() == '0' ? '1' : '0';
   replaceText(manifest, rows[2].sha256, wrong);
   std::filesystem::remove(dir / "a.bmp");
-  const auto differences = verifyFile(manifest, 2).differences;
+  const auto differences = englishOf(verifyFile(manifest, 2).differences);
   ASSERT_EQ(differences.size(), 3u);
   EXPECT_EQ(differences[0], manifest + ":2: a.bmp cannot be read: No such file or directory");
   EXPECT_EQ(differences[1].rfind(manifest + ":3: b.bmp differs", 0), 0u);
@@ -101,7 +108,7 @@ TEST_F(Verify, DataFileCatchesAChangedHashCharacterAndAChangedSize) {
   writeFile(data, {text.begin(), text.end()});
   const Verification ok = verifyFile(data, 2);
   EXPECT_EQ(ok.rows, 3u);
-  EXPECT_EQ(ok.differences, std::vector<std::string>{});
+  EXPECT_TRUE(ok.differences.empty());
 
   // One character of trial 2's comparison hash.
   std::string wrong = rows[1].comparisonSha256;
@@ -109,7 +116,7 @@ TEST_F(Verify, DataFileCatchesAChangedHashCharacterAndAChangedSize) {
   replaceText(data, rows[1].comparisonSha256, wrong);
   // Trial 3 as if its height had been 47 when shown: the comparison differs.
   replaceText(data, ",150,48,", ",150,47,");
-  const auto differences = verifyFile(data, 2).differences;
+  const auto differences = englishOf(verifyFile(data, 2).differences);
   ASSERT_EQ(differences.size(), 2u);
   EXPECT_EQ(differences[0], data + ":3: trial 2: comparison_sha256 " + wrong +
                                 " is not the re-rendered comparison image's " + rows[1].comparisonSha256);
