@@ -26,7 +26,8 @@
 namespace yabane::session {
 namespace {
 
-const char* const footer =
+constexpr study::MessageText footer = YABANE_TEXT(
+    "session",
     "A new session writes, in --out, <observer>_<UTC time>.csv (a row per confirmed\n"
     "trial, on disk before the next trial appears), its _plan.csv, _session.json and\n"
     "_steps.csv (each step, pause, F1, break and stop, with its attempt: 1, one more\n"
@@ -50,7 +51,7 @@ const char* const footer =
     "Exit status: 0 the session ended or was stopped, 1 a file could not be written,\n"
     "2 bad arguments or bad input (then nothing is written). What is found wrong\n"
     "before the session's window opens (a session that runs already, changed rows,\n"
-    "a bad file) is told on stderr alone: no window opens.";
+    "a bad file) is told on stderr alone: no window opens.");
 
 // Before any window opens, a fault goes to the terminal alone: a box would
 // stand on the observer's screen, waiting for a click, and keep the program
@@ -143,26 +144,39 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
 
 std::variant<Options, int> parseArguments(int argc, const char* const* argv) {
   Options o;
-  CLI::App app{"Runs an observer session of a study: the trials of its plan, full screen, each answer on disk\n"
-               "before the next trial; or, with --calibrate, measures the screen's pixels per mm.",
+  CLI::App app{terminalText(YABANE_TEXT("session",
+                                        "Runs an observer session of a study: the trials of its plan, full screen, "
+                                        "each answer on disk\nbefore the next trial; or, with --calibrate, measures "
+                                        "the screen's pixels per mm.")),
                "yabane-session"};
-  app.footer(footer);
+  app.footer(terminalText(footer));
   app.set_version_flag("--version", "yabane-session " + std::string(yabane::version));
-  CLI::Option* design = app.add_option("DESIGN", o.design, "design file (.json) or conditions file (.csv)");
+  CLI::Option* design = app.add_option(
+      "DESIGN", o.design, terminalText(YABANE_TEXT("session", "design file (.json) or conditions file (.csv)")));
   CLI::Option* observer =
-      app.add_option("--observer", o.observer, "the observer's id; it starts the name of each file of the session");
-  CLI::Option* out = app.add_option("--out", o.out, "folder for a new session's files (default: the current folder)");
-  app.add_option("--screen", o.screen, "the screen to use, counted from 0 (default 0)");
+      app.add_option("--observer", o.observer,
+                     terminalText(YABANE_TEXT("session", "the observer's id; it starts the name of each file of the "
+                                                         "session")));
+  CLI::Option* out = app.add_option(
+      "--out", o.out,
+      terminalText(YABANE_TEXT("session", "folder for a new session's files (default: the current folder)")));
+  app.add_option("--screen", o.screen,
+                 terminalText(YABANE_TEXT("session", "the screen to use, counted from 0 (default 0)")));
   CLI::Option* resume = app.add_option(
       "--resume", o.resume,
-      "go on with the session of this data file, from its first trial without a row (DESIGN: the recorded one)");
+      terminalText(YABANE_TEXT("session", "go on with the session of this data file, from its first trial without "
+                                          "a row (DESIGN: the recorded one)")));
   CLI::Option* calibrate = app.add_flag(
-      "--calibrate", o.calibrate, "measure the screen's pixels per mm with an ID-1 card (85.60 x 53.98 mm) and store them");
+      "--calibrate", o.calibrate,
+      terminalText(YABANE_TEXT("session", "measure the screen's pixels per mm with an ID-1 card (85.60 x 53.98 mm) "
+                                          "and store them")));
   std::vector<std::string> languages;
   for (const auto language : {study::Language::Japanese, study::Language::English})
     languages.emplace_back(study::languageName(language));
   CLI::Option* language =
-      app.add_option("--language", o.language, "with --calibrate: the language of its texts, ja (default) or en")
+      app.add_option("--language", o.language,
+                     terminalText(YABANE_TEXT("session", "with --calibrate: the language of its texts, ja (default) "
+                                                         "or en")))
           ->check(CLI::IsMember(languages));
   language->needs(calibrate);
   calibrate->excludes(design)->excludes(observer)->excludes(out)->excludes(resume);

@@ -3,8 +3,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "image_placement.h"
+#include "message.h"
+#include "translation.h"
 
 namespace yabane::session {
 
@@ -16,8 +20,9 @@ QScreen* screenAt(int index) {
 std::string screenIndexProblem(int index) {
   if (screenAt(index) != nullptr) return {};
   const auto count = QGuiApplication::screens().size();
-  return "--screen " + std::to_string(index) + ": there is no such screen; the screens are 0 to " +
-         std::to_string(count - 1);
+  return terminalText(
+      study::Message(YABANE_TEXT("session", "--screen %1: there is no such screen; the screens are 0 to %2"),
+                     {std::to_string(index), std::to_string(count - 1)}));
 }
 
 study::ScreenInfo screenInfo(const QScreen& screen, int index) {
@@ -44,10 +49,17 @@ std::string fitProblem(const QScreen& screen, int index, int jitterPx) {
   if (needed.width() <= size.width() && needed.height() <= size.height()) return {};
   const qreal r = screen.devicePixelRatio();
   const auto device = [r](int logical) { return std::to_string(int(std::lround(logical * r))); };
-  return "screen " + std::to_string(index) + " (" + screen.name().toStdString() + ") is " + device(size.width()) +
-         " x " + device(size.height()) + " device pixels: too small to show the two 400 x 400 images side by side "
-         "at 1:1" + (jitterPx > 0 ? " with a jitter of " + std::to_string(jitterPx) + " px" : std::string()) +
-         ", which takes " + device(needed.width()) + " x " + device(needed.height());
+  std::vector<study::Message> values = {std::to_string(index), screen.name().toStdString(), device(size.width()),
+                                        device(size.height())};
+  if (jitterPx > 0) values.emplace_back(std::to_string(jitterPx));
+  values.emplace_back(device(needed.width()));
+  values.emplace_back(device(needed.height()));
+  return terminalText(study::Message(
+      jitterPx > 0 ? YABANE_TEXT("session", "screen %1 (%2) is %3 x %4 device pixels: too small to show the two 400 x "
+                                            "400 images side by side at 1:1 with a jitter of %5 px, which takes %6 x %7")
+                   : YABANE_TEXT("session", "screen %1 (%2) is %3 x %4 device pixels: too small to show the two 400 x "
+                                            "400 images side by side at 1:1, which takes %5 x %6"),
+      std::move(values)));
 }
 
 std::optional<double> reportedPxPerMm(const QScreen& screen) {

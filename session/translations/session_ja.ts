@@ -130,7 +130,7 @@ Press Space, Enter or Esc to close.</source>
     </message>
     <message>
         <source>--observer: the session of %1 is that of observer &apos;%2&apos;</source>
-        <translation>--observer: %1 のセッションは観察者 '%2' のものです</translation>
+        <translation>--observer: %1 のセッションは観察者 &apos;%2&apos; のものです</translation>
     </message>
     <message>
         <source>--observer: %1 names the results of all observers in a summary; choose another id</source>
@@ -139,6 +139,98 @@ Press Space, Enter or Esc to close.</source>
     <message>
         <source>--out: %1 is not a folder</source>
         <translation>--out: %1 はフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>--screen %1: there is no such screen; the screens are 0 to %2</source>
+        <translation>--screen %1: その画面はありません。画面は 0 から %2 までです</translation>
+    </message>
+    <message>
+        <source>screen %1 (%2) is %3 x %4 device pixels: too small to show the two 400 x 400 images side by side at 1:1 with a jitter of %5 px, which takes %6 x %7</source>
+        <translation>画面 %1（%2）は %3 x %4 デバイスピクセルで、400 x 400 の画像 2 枚を %5 px の揺らぎつきで 1:1 で並べるには小さすぎます（%6 x %7 必要です）</translation>
+    </message>
+    <message>
+        <source>screen %1 (%2) is %3 x %4 device pixels: too small to show the two 400 x 400 images side by side at 1:1, which takes %5 x %6</source>
+        <translation>画面 %1（%2）は %3 x %4 デバイスピクセルで、400 x 400 の画像 2 枚を 1:1 で並べるには小さすぎます（%5 x %6 必要です）</translation>
+    </message>
+    <message>
+        <source>A new session writes, in --out, &lt;observer&gt;_&lt;UTC time&gt;.csv (a row per confirmed
+trial, on disk before the next trial appears), its _plan.csv, _session.json and
+_steps.csv (each step, pause, F1, break and stop, with its attempt: 1, one more
+for each --resume, a &quot;killed&quot; row for an attempt that was killed, and the UTC
+time), then shows the instructions full screen on --screen. A name already
+taken in that second gets -2, -3, ... after the time. A session that runs cannot
+be resumed by a second yabane-session. --resume refuses rows changed since they
+were written (their images are drawn again) and session files that are symbolic
+links; an incomplete last row is cut off, its bytes kept in &lt;data file&gt;.partial.
+
+Keys: Right / Left lengthen / shorten the comparison (with Shift by the coarse
+step), Up / Down its height when the design adjusts it, the mouse wheel steps
+the length finely, Backspace undoes a step, Space or Enter confirms, Escape
+pauses (Escape again stops), F1 shows the instructions.
+
+The observer reads the session&apos;s texts in the design&apos;s &quot;language&quot; (ja, the
+default, or en); the design&apos;s own instructions are shown as written. The
+closing screen thanks the observer and says that every trial is saved; it
+shows their results (a table and a plot) only with &quot;show_results&quot;: true.
+
+Exit status: 0 the session ended or was stopped, 1 a file could not be written,
+2 bad arguments or bad input (then nothing is written). What is found wrong
+before the session&apos;s window opens (a session that runs already, changed rows,
+a bad file) is told on stderr alone: no window opens.</source>
+        <translation>新しいセッションは --out に &lt;観察者&gt;_&lt;UTC 時刻&gt;.csv（確定した試行ごとに 1 行。次の試行が
+出る前にディスクに書かれます）と、その _plan.csv、_session.json、_steps.csv（各ステップ、
+一時停止、F1、休憩、中止を、その回の番号（最初が 1、--resume のたびに 1 つ増えます）、強制終了
+された回の &quot;killed&quot; 行、UTC 時刻とともに）を書き、--screen の画面に教示を全画面で表示します。
+同じ秒にすでにある名前には時刻の後に -2、-3、... が付きます。実行中のセッションを別の
+yabane-session で再開することはできません。--resume は、書かれた後に変えられた行（画像を描き
+直して確かめます）と、シンボリックリンクのセッションファイルを拒否します。不完全な最終行は
+切り取られ、そのバイトは &lt;データファイル&gt;.partial に残ります。
+
+キー: → / ← で比較刺激を長く / 短く（Shift を押しながらで粗いステップ）、デザインが高さを調整
+するときは ↑ / ↓ で高さ、マウスホイールで長さを細かく、Backspace でひとつ前に戻す、スペースか
+Enter で確定、Esc で一時停止（もう一度 Esc で中止）、F1 で教示を表示します。
+
+観察者が読むセッションの文字はデザインの &quot;language&quot;（既定の ja か en）で表示されます。デザインに
+書かれた教示はそのまま表示します。終了画面は観察者にお礼を述べ、すべての試行が保存されたことを
+伝えます。結果（表と図）は &quot;show_results&quot;: true のときだけ表示します。
+
+終了ステータス: 0 セッションが終わったか中止された、1 ファイルを書けなかった、2 引数か入力が
+不正（このとき何も書きません）。セッションのウィンドウが開く前に見つかった問題（すでに実行中の
+セッション、変えられた行、不正なファイル）は標準エラーにだけ伝え、ウィンドウは開きません。</translation>
+    </message>
+    <message>
+        <source>Runs an observer session of a study: the trials of its plan, full screen, each answer on disk
+before the next trial; or, with --calibrate, measures the screen&apos;s pixels per mm.</source>
+        <translation>研究の観察セッションを実行します: 計画の試行を全画面で行い、各回答を次の試行の前に
+ディスクに書きます。--calibrate では画面の 1 mm あたりのピクセル数を測ります。</translation>
+    </message>
+    <message>
+        <source>design file (.json) or conditions file (.csv)</source>
+        <translation>デザインファイル（.json）または条件ファイル（.csv）</translation>
+    </message>
+    <message>
+        <source>the observer&apos;s id; it starts the name of each file of the session</source>
+        <translation>観察者の ID。セッションの各ファイル名の先頭になります</translation>
+    </message>
+    <message>
+        <source>folder for a new session&apos;s files (default: the current folder)</source>
+        <translation>新しいセッションのファイルを置くフォルダ（既定: 現在のフォルダ）</translation>
+    </message>
+    <message>
+        <source>the screen to use, counted from 0 (default 0)</source>
+        <translation>使う画面。0 から数えます（既定 0）</translation>
+    </message>
+    <message>
+        <source>go on with the session of this data file, from its first trial without a row (DESIGN: the recorded one)</source>
+        <translation>このデータファイルのセッションを、行のない最初の試行から続けます（DESIGN: 記録されたもの）</translation>
+    </message>
+    <message>
+        <source>measure the screen&apos;s pixels per mm with an ID-1 card (85.60 x 53.98 mm) and store them</source>
+        <translation>ID-1 カード（85.60 x 53.98 mm）で画面の 1 mm あたりのピクセル数を測って保存します</translation>
+    </message>
+    <message>
+        <source>with --calibrate: the language of its texts, ja (default) or en</source>
+        <translation>--calibrate のとき: その文字の言語。ja（既定）または en</translation>
     </message>
 </context>
 </TS>

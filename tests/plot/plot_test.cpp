@@ -321,7 +321,7 @@ class PlotTest : public QObject {
     QString texts;
     for (const study::Measure y : {study::Measure::LengthPx, study::Measure::CePx, study::Measure::CePct})
       texts += svgText(plot::summaryPlotBytes(summary, plot::PlotFormat::Svg, {.y = y}));
-    texts += svgText(plot::summaryPlotBytes(study::summarise({}), plot::PlotFormat::Svg));
+    texts += svgText(plot::summaryPlotBytes(study::summarise(std::span<const study::DataRow>()), plot::PlotFormat::Svg));
     QVERIFY(useLanguage("ja"));
     for (const QString& part : {QStringLiteral("Observer P"), QStringLiteral("Comparison length (px)"),
                                 QStringLiteral("Constant error CE (% of the shaft length)"),
@@ -334,7 +334,7 @@ class PlotTest : public QObject {
   }
 
   void emptySummarySaysSo() {
-    const study::Summary empty = study::summarise({});
+    const study::Summary empty = study::summarise(std::span<const study::DataRow>());
     const QImage png = QImage::fromData(plot::summaryPlotBytes(empty, plot::PlotFormat::Png), "PNG");
     QVERIFY(!png.isNull());
     QVERIFY(svgText(plot::summaryPlotBytes(empty, plot::PlotFormat::Svg)).contains(QStringLiteral("設定値がありません")));
