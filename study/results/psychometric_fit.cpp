@@ -307,13 +307,6 @@ std::pair<double, double> jackknifeAcceleration(std::span<const LevelCounts> cou
   return {acceleration(&Leaveout::pse), acceleration(&Leaveout::jnd)};
 }
 
-std::optional<Interval> percentileInterval(std::vector<double> statistics) {
-  const double tail = (1 - confidenceLevel) / 2;
-  const Interval interval{resampleQuantile(statistics, tail), resampleQuantile(statistics, 1 - tail)};
-  if (!std::isfinite(interval.low) || !std::isfinite(interval.high)) return std::nullopt;
-  return interval;
-}
-
 }  // namespace
 
 PsychometricFit fitPsychometric(std::span<const LevelCounts> counts, const FitOptions& options,
@@ -348,10 +341,17 @@ FitResamples fitResamples(std::span<const LevelCounts> counts, const FitOptions&
   return out;
 }
 
+std::optional<Interval> resamplePercentileInterval(std::vector<double> statistics) {
+  const double tail = (1 - confidenceLevel) / 2;
+  const Interval interval{resampleQuantile(statistics, tail), resampleQuantile(statistics, 1 - tail)};
+  if (!std::isfinite(interval.low) || !std::isfinite(interval.high)) return std::nullopt;
+  return interval;
+}
+
 FitIntervalsByMethod intervalsFromResamples(std::span<const LevelCounts> counts, const FitOptions& options,
                                             const PsychometricFit& fit, FitResamples resamples) {
   FitIntervalsByMethod out;
-  out.percentile = {percentileInterval(resamples.pses), percentileInterval(resamples.jnds)};
+  out.percentile = {resamplePercentileInterval(resamples.pses), resamplePercentileInterval(resamples.jnds)};
   const std::vector<LevelCounts> checked = checkedCounts(counts, options.sigmoid);
   const auto [psePull, jndPull] = jackknifeAcceleration(checked, options, fit);
   out.bca = {bcaInterval(resamples.pses, fit.pse, psePull), bcaInterval(resamples.jnds, fit.jnd, jndPull)};
@@ -361,7 +361,7 @@ FitIntervalsByMethod intervalsFromResamples(std::span<const LevelCounts> counts,
 FitIntervals fitIntervals(std::span<const LevelCounts> counts, const FitOptions& options, const PsychometricFit& fit,
                           std::size_t resamples, Random& random, FitIntervalMethod method) {
   FitResamples r = fitResamples(counts, options, fit, resamples, random);
-  if (method == FitIntervalMethod::Percentile) return {percentileInterval(r.pses), percentileInterval(r.jnds)};
+  if (method == FitIntervalMethod::Percentile) return {resamplePercentileInterval(r.pses), resamplePercentileInterval(r.jnds)};
   return intervalsFromResamples(counts, options, fit, std::move(r)).bca;
 }
 

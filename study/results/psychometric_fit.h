@@ -28,14 +28,24 @@
 // interval or BCa (bootstrap.h's bcaInterval, its acceleration from the
 // jackknife over single trials). Coverage (%) of the generating observer's
 // PSE and JND, normal observer, α = 100 px, β = 10 px, γ = λ = 0.02, fitted
-// with γ = λ free in [0, 0.06], levels α ± 2β in equal steps, B = 999,
-// 1,000 seeded data sets a cell (Monte-Carlo standard error ±0.7 points),
-// from `yabane-fit-bench --coverage` (bench/fit_bench.cpp):
+// with γ = λ free in [0, 0.06], levels α ± 2β in equal steps, B = 499,
+// 500 seeded data sets a cell (Monte-Carlo standard error ±1.0 point), from
+// `yabane-fit-bench --coverage 500 499` (bench/fit_bench.cpp):
 //
-//   levels × trials        PSE perc  PSE BCa   JND perc  JND BCa
-//   FIT_COVERAGE_TABLE
+//   levels × trials   PSE perc  PSE BCa   JND perc  JND BCa
+//    5 × 20             93.0      91.6      90.6      91.6
+//    8 × 20             95.4      95.6      93.6      92.0
+//    8 × 40             94.4      94.8      96.4      92.4
 //
-// FIT_COVERAGE_CHOICE
+// The percentile interval: both methods hold 95 % for the PSE within
+// Monte-Carlo error from 8 × 20 on, but BCa misses it for the JND by 2.6 to
+// 3 points there (its jackknife acceleration over single trials moves the
+// JND's ends the wrong way), where the percentile is within 1.4 points; at
+// the very short 5 × 20 neither reaches 93 % for the JND. The percentile also
+// needs no jackknife refits. Shorter runs (200 data sets, B = 99, four
+// seeds) put the percentile's coverage at 8 × 40 at 91 to 94.5 % for the
+// PSE and 93.5 to 98.5 % for the JND, at 8 × 20 at 91 to 92.5 % for the PSE:
+// with few trials it runs a little narrow for the PSE.
 #pragma once
 
 #include <cstddef>
@@ -137,6 +147,9 @@ struct FitResamples {
 };
 FitResamples fitResamples(std::span<const LevelCounts> counts, const FitOptions& options, const PsychometricFit& fit,
                           std::size_t resamples, Random& random);
+// The middle 95 % of the statistics (bootstrap.h's resampleQuantile); none
+// where an end is not finite.
+std::optional<Interval> resamplePercentileInterval(std::vector<double> statistics);
 struct FitIntervalsByMethod {
   FitIntervals percentile;
   FitIntervals bca;
