@@ -13,10 +13,12 @@
 // is a ∈ [−5.5, 5.5] (α within five spans beyond the levels), β / R in
 // [10⁻³, 10²]; a fit whose α or β ends on that box is as far as the data
 // can tell (a step, or no slope), and its PSE flag or wide intervals show it.
-// It starts from the best point of a grid (11 α × 7 β × 3 λ: 0, max/2, max)
-// and the starts the caller adds, then climbs by NLopt's bounded L-BFGS with
-// the exact gradient, again from where it stopped until a round gains less
-// than 10⁻⁹ in log-likelihood. On psignifit 2.5.6's example data its
+// It evaluates a grid (11 α × 7 β × 3 λ: 0, max/2, max) and climbs from its
+// best point at each λ (the likelihood can peak once with λ at 0 and again
+// with a steeper F and λ > 0) and from the starts the caller adds, by
+// NLopt's bounded L-BFGS with the exact gradient, each again from where it
+// stopped until a round gains less than 10⁻⁹ in log-likelihood; the best
+// end is the fit. On psignifit 2.5.6's example data its
 // deviance is at most psignifit's (tests/study/psychometric_oracle_test).
 //
 // The intervals. B data sets are drawn from the fitted function at the
