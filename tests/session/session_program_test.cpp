@@ -255,7 +255,7 @@ class SessionProgramTest : public QObject {
     QCOMPARE(summary.conditions.size(), 2u);
     for (std::size_t c = 0; c < summary.conditions.size(); ++c) {
       QVERIFY(summary.find("obs", c) != nullptr);
-      QCOMPARE(summary.find("obs", c)->n, 2u);
+      QCOMPARE(summary.find("obs", c)->nSettings, 2u);
     }
     press(window.get(), Qt::Key_Space);
     QCOMPARE(window->exitCode(), 0);
