@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,10 +72,24 @@ void BM_AllThreeIntervals(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bootstrapIntervals(values, speedResamples, random));
 }
 
+// The percentile interval as the summary drew it before: each index by
+// Random::below (a division per draw), the ends after a full sort.
+Interval formerPercentile(std::span<const double> values, std::size_t resamples, Random& random) {
+  std::vector<double> means(resamples);
+  for (double& m : means) {
+    double sum = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) sum += values[random.below(values.size())];
+    m = sum / double(values.size());
+  }
+  std::ranges::sort(means);
+  const std::size_t k = std::max<std::size_t>(1, (resamples + 1) / 40);
+  return {means[k - 1], means[resamples - k]};
+}
+
 void BM_FormerPercentile(benchmark::State& state) {
   const std::vector<double> values = settings(std::size_t(state.range(0)));
   Random random(1);
-  for (auto _ : state) benchmark::DoNotOptimize(bootstrapInterval(values, speedResamples, random));
+  for (auto _ : state) benchmark::DoNotOptimize(formerPercentile(values, speedResamples, random));
 }
 
 BENCHMARK(BM_DrawFloor)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
