@@ -154,6 +154,8 @@ SummaryRow observerRow(const std::string& observer, std::size_t index, const Sum
   if (out.ascMeanPx && out.descMeanPx) out.seriesDiffPx = *out.ascMeanPx - *out.descMeanPx;
   out.seriesCi = welchInterval(ascending, descending);
   out.seriesDf = welchDegreesOfFreedom(ascending, descending);
+  out.flags.seriesNoSpread = ascending.size() >= 2 && descending.size() >= 2 && !varies(ascending) &&
+                             !varies(descending);
   return out;
 }
 
@@ -192,6 +194,7 @@ SummaryRow acrossRow(std::size_t index, const SummaryCondition& condition,
   out.seriesDiffPx = mean(diffs);
   out.seriesCi = meanInterval(diffs);
   if (diffs.size() >= 2) out.seriesDf = double(diffs.size() - 1);
+  out.flags.seriesNoSpread = diffs.size() >= 2 && !varies(diffs);
   return out;
 }
 
@@ -303,6 +306,7 @@ LineColumn kindNameColumn() {
 
 // The flag texts besides the counts, in the order flagText writes them.
 constexpr std::string_view noSpreadWords = "no spread";
+constexpr std::string_view seriesNoSpreadWords = "no spread in the series";
 std::string fewForBootstrapWords() { return "no bootstrap below n = " + std::to_string(minimumBootstrapCount); }
 
 // The count just before the words in the item; none if the item is not
@@ -323,6 +327,7 @@ void readFlags(SummaryLine& line, const std::string& text) {
     const std::size_t end = std::min(text.find("; ", at), text.size());
     const std::string_view item = std::string_view(text).substr(at, end - at);
     if (item == noSpreadWords) flags.noSpread = true;
+    else if (item == seriesNoSpreadWords) flags.seriesNoSpread = true;
     else if (item == fewForBootstrapWords()) flags.fewForBootstrap = true;
     else if (const auto n = countOf(item, outsideWords())) flags.outside = *n;
     else if (const auto n = countOf(item, fastWords())) flags.fast = *n;
@@ -463,7 +468,8 @@ std::vector<SummaryColumn> makeColumns() {
                 "the upper end of that interval"),
       described(textCell({"flags", [](const L& line) { return flagText(line.flags); }, readFlags}), "", every,
                 "what a person should look at, joined by '; ': 'no spread' (the values of pse_px are all equal: no "
-                "interval), 'no bootstrap below n = N', and the counts of settings outside ±50 % of the shaft "
+                "interval), 'no spread in the series' (no interval of series_diff_px, its values all equal), "
+                "'no bootstrap below n = N', and the counts of settings outside ±50 % of the shaft "
                 "length and of answers faster than 300 ms; never a reason to leave a setting out"),
   };
 }
@@ -572,6 +578,7 @@ std::string fastWords() { return " faster than " + std::to_string(fastMs) + " ms
 std::string flagText(const RowFlags& flags) {
   std::vector<std::string> items;
   if (flags.noSpread) items.emplace_back(noSpreadWords);
+  if (flags.seriesNoSpread) items.emplace_back(seriesNoSpreadWords);
   if (flags.fewForBootstrap) items.push_back(fewForBootstrapWords());
   if (flags.outside != 0) items.push_back(std::to_string(flags.outside) + outsideWords());
   if (flags.fast != 0) items.push_back(std::to_string(flags.fast) + fastWords());

@@ -24,8 +24,9 @@
 // length (|final - shaft| > |shaft| / 2) or when the answer came faster than
 // 300 ms (rt_ms < 300). A row is flagged "no spread" when the values of its
 // PSE are all equal: its intervals are left empty rather than shown as
-// intervals of zero width; and when its bootstrap interval is left out
-// because too few values stand behind it (bootstrap.h). The flag text
+// intervals of zero width ("no spread in the series" for the interval of
+// the series' difference alone); and when its bootstrap interval is left
+// out because too few values stand behind it (bootstrap.h). The flag text
 // lists each, e.g. "no spread; 2 outside ±50 %; 1 faster than 300 ms", and
 // is empty when nothing is flagged.
 //
@@ -103,6 +104,7 @@ struct Setting {
 struct RowFlags {
   std::size_t outside = 0, fast = 0;  // flagged settings of each kind
   bool noSpread = false;              // the PSE's values are all equal: no interval
+  bool seriesNoSpread = false;        // the series' values are all equal: no series interval
   bool fewForBootstrap = false;       // too few values for the bootstrap interval
   friend bool operator==(const RowFlags&, const RowFlags&) = default;
 };

@@ -56,8 +56,9 @@ mean_of_all <- function(x) if (anyNA(x)) NA_real_ else mean(x)
 degrees <- function(radians) radians * 180 / pi
 visual_angle <- function(size_mm, distance_mm) degrees(2 * atan(size_mm / (2 * distance_mm)))
 
-flag_text <- function(no_spread, outside, fast) {
+flag_text <- function(no_spread, series_no_spread, outside, fast) {
   parts <- c(if (no_spread) "no spread",
+             if (series_no_spread) "no spread in the series",
              if (outside > 0) paste0(outside, " outside \u00b150 %"),
              if (fast > 0) paste0(fast, " faster than 300 ms"))
   paste(parts, collapse = "; ")
@@ -95,7 +96,7 @@ table_row <- function(observer, condition, kind, fin_angle, shaft, values, n_set
              n_asc = series$n_asc, n_desc = series$n_desc, series_observers = series$observers,
              series_diff_px = series$diff, series_df = series$df,
              series_ci_low_px = series$ci[1], series_ci_high_px = series$ci[2],
-             flags = flag_text(no_spread, outside, fast), outside = outside, fast = fast,
+             flags = flag_text(no_spread, series$no_spread, outside, fast), outside = outside, fast = fast,
              stringsAsFactors = FALSE, check.names = FALSE)
 }
 
@@ -110,7 +111,8 @@ observer_row <- function(d) {
     visual_angle(shaft / d$px_per_mm, d$viewing_distance_mm)
   w <- welch(asc, desc)
   series <- list(asc = mean_or_na(asc), desc = mean_or_na(desc), n_asc = length(asc), n_desc = length(desc),
-                 observers = NA_real_, diff = mean_or_na(asc) - mean_or_na(desc), ci = w[1:2], df = w[3])
+                 observers = NA_real_, diff = mean_or_na(asc) - mean_or_na(desc), ci = w[1:2], df = w[3],
+                 no_spread = length(asc) >= 2 && length(desc) >= 2 && sd(asc) == 0 && sd(desc) == 0)
   table_row(d$observer[1], d$condition[1], d$kind[1], d$fin_angle[1], shaft, x, length(x), 1,
             list(pct = error_pct, mm = error_mm, deg = error_deg), series,
             sum(100 * abs(x - shaft) > 50 * abs(shaft)), sum(d$rt_ms < 300))
@@ -123,7 +125,8 @@ across_row <- function(rows) {
   diffs <- both$series_diff_px
   series <- list(asc = mean_or_na(both$asc_mean_px), desc = mean_or_na(both$desc_mean_px),
                  n_asc = sum(both$n_asc), n_desc = sum(both$n_desc), observers = nrow(both),
-                 diff = mean_or_na(diffs), ci = t_interval(diffs), df = df_or_na(diffs))
+                 diff = mean_or_na(diffs), ci = t_interval(diffs), df = df_or_na(diffs),
+                 no_spread = length(diffs) >= 2 && sd(diffs) == 0)
   table_row("ALL", rows$condition[1], match(rows$kind[1], kinds) - 1, rows$fin_angle[1], rows$shaft_length[1],
             rows$pse_px, sum(rows$n_settings), nrow(rows),
             list(pct = rows$ce_pct, mm = rows$ce_mm, deg = rows$ce_deg), series,

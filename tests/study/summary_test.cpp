@@ -239,8 +239,9 @@ TEST(Summary, FlagsCountButNeverRemove) {
   EXPECT_EQ(flagText({.outside = 2, .fast = 1}), "2 outside ±50 %; 1 faster than 300 ms");
   EXPECT_EQ(flagText({.fast = 3}), "3 faster than 300 ms");
   EXPECT_EQ(flagText({.outside = 1}), "1 outside ±50 %");
-  EXPECT_EQ(flagText({.outside = 1, .noSpread = true, .fewForBootstrap = true}),
-            "no spread; no bootstrap below n = " + std::to_string(minimumBootstrapCount) + "; 1 outside ±50 %");
+  EXPECT_EQ(flagText({.outside = 1, .noSpread = true, .seriesNoSpread = true, .fewForBootstrap = true}),
+            "no spread; no spread in the series; no bootstrap below n = " + std::to_string(minimumBootstrapCount) +
+                "; 1 outside ±50 %");
   // Across observers, the counts of all of them.
   data.observer("Q").set(400, up, 10);
   const Summary summary = summarise(data.rows);
@@ -364,6 +365,22 @@ TEST(Summary, NoSpreadAndTooFewForTheBootstrapAreFlagged) {
     EXPECT_FALSE(row.ci || row.bootstrap || row.ceCi || row.cePctCi);
     EXPECT_EQ(flagText(row.flags), "no spread");
   }
+
+  // Each series without spread: the settings vary, the series' difference
+  // has no interval. Two observers alike: their differences do not vary
+  // either, nor do their PSEs.
+  Rows series;
+  series.set(198, up).set(198, up).set(210, down).set(210, down);
+  series.observer("Q").set(198, up).set(198, up).set(210, down).set(210, down);
+  const Summary flatSeries = summarise(series.rows);
+  const SummaryRow& p = *flatSeries.find("P", 0);
+  EXPECT_TRUE(p.ci);
+  EXPECT_FALSE(p.seriesCi || p.seriesDf);
+  expectValue(p.seriesDiffPx, -12);
+  EXPECT_EQ(flagText(p.flags), "no spread in the series");
+  const SummaryRow& all = *flatSeries.find("ALL", 0);
+  EXPECT_FALSE(all.ci || all.seriesCi);
+  EXPECT_EQ(flagText(all.flags), "no spread; no spread in the series");
 
   Rows few;
   for (std::size_t i = 0; i + 1 < minimumBootstrapCount; ++i) few.set(std::int32_t(200 + i));
