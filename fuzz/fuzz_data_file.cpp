@@ -7,16 +7,25 @@
 // of the file's columns; accepted rows written out again (formatDataRow,
 // formatPlan, formatManifest) read back equal; every size derived from an
 // accepted data row is finite; an accepted plan's trials run 1, 2, 3...; an
-// accepted manifest's files are safe file names.
+// accepted manifest's files are safe file names. Read a block of a few
+// bytes at a time (csv_blocks.h), the text gives the records readCsv gives
+// for the whole, or the same fault on the same line.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "csv.h"
+#include "csv_blocks.h"
 #include "data_file.h"
 #include "file_name.h"
 #include "input_checks.h"
@@ -116,6 +125,36 @@ void manifest(const std::string& text) {
                                [&](const std::string& t) { return readManifest(t, kManifestFile) == rows; });
 }
 
+// The records, or the line of the fault.
+using Read = std::variant<std::vector<CsvRecord>, std::size_t>;
+
+void inBlocks(const std::string& text, std::size_t blockBytes) {
+  Read whole;
+  try {
+    whole = readCsv(text);
+  } catch (const CsvError& e) {
+    whole = e.line();
+  }
+  const int fd = ::memfd_create("fuzz_data_file", 0);
+  if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    fail("cannot write the text to a memory file:", text);
+  Read blocks;
+  try {
+    CsvBlocks reader("/proc/self/fd/" + std::to_string(fd), blockBytes);
+    std::vector<CsvRecord> all;
+    for (auto records = reader.next(); !records.empty(); records = reader.next())
+      all.insert(all.end(), records.begin(), records.end());
+    blocks = all;
+  } catch (const InputError& e) {
+    const std::string message = e.what();
+    const std::size_t colon = message.find(':', message.find("fd/"));
+    blocks = std::size_t(std::strtoull(message.c_str() + colon + 1, nullptr, 10));
+  }
+  ::close(fd);
+  if (blocks != whole)
+    fail("read in blocks of " + std::to_string(blockBytes) + " bytes, the text reads otherwise:", text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -123,5 +162,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dataFile(text);
   plan(text);
   manifest(text);
+  inBlocks(text, 1 + (size == 0 ? 0 : data[0] % 16));
   return 0;
 }

@@ -34,7 +34,8 @@ void SummaryInput::add(const DataRow& row) {
     throw SummaryError(Message(YABANE_TEXT("study", "%1: the observer name %2 is kept for the rows across observers"),
                                {trialName(row.session, row.trial), quotedText(allObservers)}));
   const std::uint32_t session = sessionIndex(row.session);
-  const auto [condition, added] = conditions_.try_emplace(row.condition, row.parameters, session, row.trial);
+  const auto [condition, added] =
+      conditions_.try_emplace(row.condition, TakenCondition{row.parameters, session, row.trial});
   if (!added && condition->second.parameters != row.parameters)
     throw SummaryError(Message(YABANE_TEXT("study", "%1: condition %2 has other parameters than in %3"),
                                {trialName(row.session, row.trial), quotedText(row.condition),
