@@ -293,7 +293,8 @@ TEST(Summary, AllRowTakesItsSeriesOverTheSameObservers) {
   data.set(196, up).set(200, up).set(210, down);
   data.observer("Q").set(204, up).set(200, down).set(202, down);
   data.observer("R").set(150, up).set(152, up);
-  const SummaryRow& all = *summarise(data.rows).find("ALL", 0);
+  const Summary summary = summarise(data.rows);
+  const SummaryRow& all = *summary.find("ALL", 0);
   EXPECT_EQ(all.nObservers, 3u);
   EXPECT_EQ(all.nSettings, 8u);
   EXPECT_EQ(all.seriesObservers, 2u);
