@@ -73,14 +73,17 @@ std::optional<std::pair<double, double>> welchVariances(std::span<const double> 
   return std::pair(variance(a, *mean(a)) / double(a.size()), variance(b, *mean(b)) / double(b.size()));
 }
 
+// ν = (va + vb)² / (va² / (n_a - 1) + vb² / (n_b - 1)), Welch–Satterthwaite.
+double satterthwaite(double va, double vb, std::size_t na, std::size_t nb) {
+  return (va + vb) * (va + vb) / (va * va / double(na - 1) + vb * vb / double(nb - 1));
+}
+
 }  // namespace
 
 std::optional<double> welchDegreesOfFreedom(std::span<const double> a, std::span<const double> b) {
-  // ν = (va + vb)² / (va² / (n_a - 1) + vb² / (n_b - 1)), Welch–Satterthwaite.
   const auto v = welchVariances(a, b);
   if (!v) return std::nullopt;
-  const auto [va, vb] = *v;
-  return (va + vb) * (va + vb) / (va * va / double(a.size() - 1) + vb * vb / double(b.size() - 1));
+  return satterthwaite(v->first, v->second, a.size(), b.size());
 }
 
 std::optional<Interval> welchInterval(std::span<const double> a, std::span<const double> b) {
@@ -88,8 +91,10 @@ std::optional<Interval> welchInterval(std::span<const double> a, std::span<const
   // interval is d ± t(0.975; ν) · se.
   const auto v = welchVariances(a, b);
   if (!v) return std::nullopt;
+  const auto [va, vb] = *v;
   const double d = *mean(a) - *mean(b);
-  const double halfWidth = studentQuantile(*welchDegreesOfFreedom(a, b), upperProbability) * std::sqrt(v->first + v->second);
+  const double halfWidth = studentQuantile(satterthwaite(va, vb, a.size(), b.size()), upperProbability) *
+                           std::sqrt(va + vb);
   return Interval{d - halfWidth, d + halfWidth};
 }
 
