@@ -99,6 +99,101 @@ void readBlocks(const json& value, Design& d) {
   }
 }
 
+// A list of whole numbers, or of numbers, each element checked by its key
+// "name[i]".
+std::vector<std::int32_t> wholeList(const json& value, const std::string& key) {
+  if (!value.is_array()) throw BadKey{key, YABANE_TEXT("study", "must be a list of whole numbers, [1, 2]")};
+  std::vector<std::int32_t> list;
+  for (std::size_t i = 0; i < value.size(); ++i)
+    list.push_back(static_cast<std::int32_t>(whole(value[i], key + "[" + std::to_string(i) + "]", -maxOffsetPx, maxOffsetPx)));
+  return list;
+}
+
+std::vector<double> numberList(const json& value, const std::string& key) {
+  if (!value.is_array()) throw BadKey{key, YABANE_TEXT("study", "must be a list of numbers, [0.5, 1]")};
+  std::vector<double> list;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (!value[i].is_number()) throw BadKey{key + "[" + std::to_string(i) + "]", YABANE_TEXT("study", "must be a number")};
+    list.push_back(value[i].get<double>());
+  }
+  return list;
+}
+
+// A procedure's object: each key read by its reader, then the whole checked
+// (staircase.h, quest_plus.h); a fault is named by its path from `key`.
+template <typename Settings>
+Settings procedureObject(const json& value, const std::string& key, Settings settings,
+                         const std::map<std::string, std::function<void(const json&, const std::string&, Settings&)>>& readers) {
+  if (!value.is_object()) throw BadKey{key, YABANE_TEXT("study", "must be an object, { ... }")};
+  for (const auto& [name, v] : value.items()) {
+    const auto reader = readers.find(name);
+    if (reader == readers.end()) {
+      std::string keys;
+      for (const auto& [known, r] : readers) keys += (keys.empty() ? "" : ", ") + known;
+      throw BadKey{key + "." + name, Message(YABANE_TEXT("study", "unknown key; the keys are %1"), {keys})};
+    }
+    reader->second(v, key + "." + name, settings);
+  }
+  try {
+    check(settings);
+  } catch (const ProcedureError& e) {
+    throw BadKey{key + "." + e.key(), e.message()};
+  }
+  return settings;
+}
+
+StaircaseRule staircaseRule(const json& value, const std::string& key) {
+  using Reader = std::function<void(const json&, const std::string&, StaircaseRule&)>;
+  const auto member = [](std::int32_t StaircaseRule::*m) {
+    return Reader([m](const json& v, const std::string& k, StaircaseRule& r) {
+      // Its range is the rule's, which check() names.
+      r.*m = static_cast<std::int32_t>(
+          whole(v, k, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    });
+  };
+  return procedureObject<StaircaseRule>(
+      value, key, StaircaseRule{},
+      {{"start_px", member(&StaircaseRule::startPx)}, {"up", member(&StaircaseRule::up)},
+       {"down", member(&StaircaseRule::down)}, {"step_up_px", member(&StaircaseRule::stepUpPx)},
+       {"step_down_px", member(&StaircaseRule::stepDownPx)}, {"min_px", member(&StaircaseRule::minPx)},
+       {"max_px", member(&StaircaseRule::maxPx)}, {"trials", member(&StaircaseRule::trials)},
+       {"reversals", member(&StaircaseRule::reversals)}});
+}
+
+void readStaircases(const json& value, Design& d) {
+  if (!value.is_array() || value.empty())
+    throw BadKey{"staircases", YABANE_TEXT("study", "must be a list of staircases, [{\"start_px\": 30, ...}, ...]")};
+  d.choice.staircases.clear();
+  for (std::size_t i = 0; i < value.size(); ++i)
+    d.choice.staircases.push_back(staircaseRule(value[i], "staircases[" + std::to_string(i) + "]"));
+}
+
+void readQuest(const json& value, Design& d) {
+  using Reader = std::function<void(const json&, const std::string&, QuestGrid&)>;
+  const auto numbers = [](std::vector<double> QuestGrid::*m) {
+    return Reader([m](const json& v, const std::string& k, QuestGrid& g) { g.*m = numberList(v, k); });
+  };
+  d.choice.quest = procedureObject<QuestGrid>(
+      value, "quest", defaultQuestGrid(),
+      {{"levels_px", [](const json& v, const std::string& k, QuestGrid& g) { g.levelsPx = wholeList(v, k); }},
+       {"pse_px", numbers(&QuestGrid::psePx)}, {"sigma_px", numbers(&QuestGrid::sigmaPx)},
+       {"lapse", numbers(&QuestGrid::lapse)},
+       {"trials", [](const json& v, const std::string& k, QuestGrid& g) {
+          g.trials = static_cast<std::int32_t>(whole(v, k, 1, maxProcedureTrials));
+        }}});
+}
+
+void readLevels(const json& value, Design& d) {
+  d.choice.levelsPx = wholeList(value, "levels_px");
+  if (d.choice.levelsPx.empty()) throw BadKey{"levels_px", YABANE_TEXT("study", "must list at least one level")};
+  for (std::size_t i = 1; i < d.choice.levelsPx.size(); ++i) {
+    if (d.choice.levelsPx[i] <= d.choice.levelsPx[i - 1])
+      throw BadKey{"levels_px[" + std::to_string(i) + "]",
+                   Message(YABANE_TEXT("study", "the levels are in ascending order, each once: %1 follows %2"),
+                           {std::to_string(d.choice.levelsPx[i]), std::to_string(d.choice.levelsPx[i - 1])})};
+  }
+}
+
 using KeyReader = std::function<void(const json&, Design&)>;
 
 const std::map<std::string, KeyReader>& keyReaders() {
@@ -157,6 +252,29 @@ const std::map<std::string, KeyReader>& keyReaders() {
        }},
       {"practice", [](const json& v, Design& d) { d.practice = static_cast<std::int32_t>(whole(v, "practice", 0, maxReps)); }},
       {"blocks", readBlocks},
+      {"procedure",
+       [](const json& v, Design& d) {
+         d.procedure = choice<Procedure>(v, "procedure",
+                                         {{"adjustment", Procedure::Adjustment},
+                                          {"constant", Procedure::Constant},
+                                          {"staircase", Procedure::Staircase},
+                                          {"quest", Procedure::Quest}});
+       }},
+      {"levels_px", readLevels},
+      {"staircases", readStaircases},
+      {"quest", readQuest},
+      {"side",
+       [](const json& v, Design& d) {
+         d.choice.side = choice<SidePlan>(v, "side",
+                                          {{"balanced", SidePlan::Balanced},
+                                           {"random", SidePlan::Random},
+                                           {"left", SidePlan::Left},
+                                           {"right", SidePlan::Right}});
+       }},
+      {"exposure_ms",
+       [](const json& v, Design& d) { d.choice.exposureMs = static_cast<std::int32_t>(whole(v, "exposure_ms", 1, maxExposureMs)); }},
+      {"comparison_height_px",
+       [](const json& v, Design& d) { d.choice.comparisonHeightPx = whole32(v, "comparison_height_px", 1); }},
       {"block_order",
        [](const json& v, Design& d) {
          d.blockOrder = choice<BlockOrder>(v, "block_order",
@@ -166,6 +284,42 @@ const std::map<std::string, KeyReader>& keyReaders() {
        }},
   };
   return readers;
+}
+
+// Which procedures a key belongs to: none listed, every procedure.
+const std::map<std::string, std::vector<Procedure>>& keyProcedures() {
+  using enum Procedure;
+  static const std::map<std::string, std::vector<Procedure>> procedures = {
+      {"series", {Adjustment}},       {"adjust_height", {Adjustment}}, {"order", {Adjustment}},
+      {"fine_step_px", {Adjustment}}, {"coarse_step_px", {Adjustment}}, {"test_side", {Adjustment}},
+      {"jitter_px", {Adjustment}},    {"series_split", {Adjustment}},  {"practice", {Adjustment}},
+      {"blocks", {Adjustment}},       {"block_order", {Adjustment}},   {"show_results", {Adjustment}},
+      {"start_offset_px", {Adjustment, Staircase}},
+      {"reps", {Adjustment, Constant}},
+      {"levels_px", {Constant}},
+      {"staircases", {Staircase}},
+      {"quest", {Quest}},
+      {"side", {Constant, Staircase, Quest}},
+      {"exposure_ms", {Constant, Staircase, Quest}},
+      {"comparison_height_px", {Constant, Staircase, Quest}},
+  };
+  return procedures;
+}
+
+// Every key belongs to the design's procedure, and the procedure has what it
+// needs: nothing given is silently left unused.
+void checkProcedureKeys(const json& value, const Design& design) {
+  for (const auto& [key, v] : value.items()) {
+    const auto found = keyProcedures().find(key);
+    if (found == keyProcedures().end() || std::ranges::find(found->second, design.procedure) != found->second.end())
+      continue;
+    std::string names;
+    for (Procedure p : found->second) names += std::string(names.empty() ? "\"" : ", \"") + std::string(procedureName(p)) + "\"";
+    throw BadKey{key, Message(YABANE_TEXT("study", "belongs to the procedure %1, and this design's is \"%2\""),
+                              {names, std::string(procedureName(design.procedure))})};
+  }
+  if (design.procedure == Procedure::Constant && design.choice.levelsPx.empty())
+    throw BadKey{"levels_px", YABANE_TEXT("study", "missing: the procedure \"constant\" shows the comparison at these levels")};
 }
 
 // The JSON text as a value; a key given twice in one object is an error, not
@@ -210,6 +364,7 @@ Design readDesignSettings(std::string_view jsonText, const std::string& fileName
       reader->second(v, design);
     }
     if (design.conditionsFile.empty()) throw BadKey{"conditions", YABANE_TEXT("study", "missing: the path of the conditions file")};
+    checkProcedureKeys(value, design);
   } catch (const BadKey& bad) {
     throw InputError::atKey(fileName, bad.key, bad.message);
   }

@@ -28,6 +28,8 @@
 //   practice             practice trials before the first block (0)
 //   blocks               the blocks' order, by name, optional
 //   block_order          "listed" (default), "random" or "counterbalanced"
+//   procedure, levels_px, staircases, quest, side, exposure_ms,
+//   comparison_height_px  forced choice (procedure.h)
 // A key not listed, a value of the wrong type or out of its range, or a key
 // given twice is an InputError naming the file and the key's path.
 #pragma once
@@ -39,6 +41,7 @@
 #include <vector>
 
 #include "conditions.h"
+#include "procedure.h"
 
 namespace yabane::study {
 
@@ -78,6 +81,8 @@ struct Design {
   std::int32_t practice = 0;
   std::vector<std::string> blocks;  // as given; empty: as listed in the conditions file
   BlockOrder blockOrder = BlockOrder::Listed;
+  Procedure procedure = Procedure::Adjustment;
+  ForcedChoice choice;  // a forced-choice procedure's settings (procedure.h)
 
   // A condition's number of trials: its own reps, else the design's.
   std::int32_t repsOf(const Condition& c) const { return c.reps.value_or(reps); }

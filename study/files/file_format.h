@@ -35,6 +35,8 @@ struct FileFormat {
 inline constexpr FileFormat dataFileFormat{"yabane-data-file", YABANE_TEXT("study", "data file"), 2};
 inline constexpr FileFormat planFormat{"yabane-plan", YABANE_TEXT("study", "plan"), 2};
 inline constexpr FileFormat stepsFormat{"yabane-steps", YABANE_TEXT("study", "steps file"), 2};
+inline constexpr FileFormat choicePlanFormat{"yabane-choice-plan", YABANE_TEXT("study", "forced-choice plan"), 1};
+inline constexpr FileFormat choiceDataFormat{"yabane-choice-data", YABANE_TEXT("study", "forced-choice data file"), 1};
 inline constexpr FileFormat manifestFormat{"yabane-manifest", YABANE_TEXT("study", "manifest"), 1};
 inline constexpr FileFormat sessionRecordFormat{"yabane-session-record", YABANE_TEXT("study", "session record"), 1};
 inline constexpr FileFormat summaryFormat{"yabane-summary", YABANE_TEXT("study", "summary"), 2};
