@@ -8,7 +8,6 @@
 #include "safe_file.h"
 
 namespace yabane::study {
-namespace {
 
 // The run's number: 1 for the start, one more for each resumption.
 std::int64_t attemptOf(const SessionRecord& record) {
@@ -17,7 +16,7 @@ std::int64_t attemptOf(const SessionRecord& record) {
                                    }));
 }
 
-std::string_view keyOf(Mark mark) {
+std::string_view markKey(Mark mark) {
   switch (mark) {
     case Mark::Pause: return stepKeys::pause;
     case Mark::Instructions: return stepKeys::instructions;
@@ -27,8 +26,6 @@ std::string_view keyOf(Mark mark) {
   }
   return {};
 }
-
-}  // namespace
 
 AdjustSettings adjustSettingsOf(const Design& design) {
   return {design.fineStepPx, design.coarseStepPx, design.adjustHeight, design.minViewMs, design.breakEvery,
@@ -99,7 +96,7 @@ void SessionRun::mark(Mark mark, const Moment& now) {
   } else if (mark == Mark::Pause || mark == Mark::Instructions) {
     ++away_;
   }
-  writeStep(keyOf(mark), now);
+  writeStep(markKey(mark), now);
   if (mark == Mark::Stop) steps_.sync();
 }
 

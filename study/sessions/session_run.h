@@ -90,6 +90,13 @@ struct Moment {
 // end.
 enum class Mark { Pause, Instructions, Resume, Break, Stop };
 
+// The key of a mark's row in the steps file.
+std::string_view markKey(Mark mark);
+
+// The run's number among the session's runs: 1 for the start, one more for
+// each resumption (the record's "started" and "resumed" events).
+std::int64_t attemptOf(const SessionRecord& record);
+
 class SessionRun {
  public:
   // `rows` are the rows already in `data`, those of the plan's first trials;

@@ -54,11 +54,15 @@ StepsTable readStepsTable(std::string_view text, const std::string& fileName) {
 }
 
 std::optional<StepRow> killedRow(const std::vector<StepRow>& rows, const Trial& next) {
+  return killedRow(rows, next.trial, next.startLength, next.startHeight);
+}
+
+std::optional<StepRow> killedRow(const std::vector<StepRow>& rows, std::int64_t next, std::int32_t length,
+                                 std::int32_t height) {
   if (rows.empty() || rows.back().key == stepKeys::stop || rows.back().key == stepKeys::killed) return std::nullopt;
   const StepRow& last = rows.back();
-  StepRow killed{last.attempt, next.trial, 0, std::string(stepKeys::killed), next.startLength, next.startHeight,
-                 last.timeUtc};
-  if (last.trial == next.trial) {
+  StepRow killed{last.attempt, next, 0, std::string(stepKeys::killed), length, height, last.timeUtc};
+  if (last.trial == next) {
     killed.tMs = last.tMs;
     killed.length = last.length;
     killed.height = last.height;

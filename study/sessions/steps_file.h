@@ -98,5 +98,9 @@ StepsTable readStepsTable(std::string_view text, const std::string& fileName);
 // Nothing when there is no row or the last one already ends its attempt
 // ("stop", "killed").
 std::optional<StepRow> killedRow(const std::vector<StepRow>& rows, const Trial& next);
+// The same for the trial numbered `next`, whose comparison starts at that
+// length and height (a forced-choice trial's size).
+std::optional<StepRow> killedRow(const std::vector<StepRow>& rows, std::int64_t next, std::int32_t length,
+                                 std::int32_t height);
 
 }  // namespace yabane::study

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "bmp.h"
+#include "choice_file.h"
 #include "data_file.h"
 #include "derived_check.h"
 #include "input_error.h"
@@ -63,6 +64,21 @@ std::optional<Message> checkDataRow(const DataRow& row) {
   return Message(YABANE_TEXT("study", "trial %1: %2"), {std::to_string(row.trial), *text});
 }
 
+std::optional<Message> checkChoiceRow(const ChoiceRow& row) {
+  const auto [testHash, comparisonHash] = renderedHashes(row);
+  Report report;
+  if (row.testSha256 != testHash)
+    report.push_back(Message(YABANE_TEXT("study", "test_sha256 %1 is not the re-rendered test image's %2"),
+                             {row.testSha256, testHash}));
+  if (row.comparisonSha256 != comparisonHash)
+    report.push_back(Message(YABANE_TEXT("study", "comparison_sha256 %1 is not the re-rendered comparison image's %2"),
+                             {row.comparisonSha256, comparisonHash}));
+  for (const DerivedDisagreement& d : choiceDisagreements(row)) report.push_back(disagreementText(d));
+  const auto text = joined(report);
+  if (!text) return std::nullopt;
+  return Message(YABANE_TEXT("study", "trial %1: %2"), {std::to_string(row.trial), *text});
+}
+
 template <typename Row, typename Check>
 Verification verifyRows(const std::vector<Row>& rows, const std::vector<CsvRecord>& records,
                         const std::string& path, unsigned threads, Check check) {
@@ -85,6 +101,11 @@ RenderedHashes renderedHashes(const DataRow& row) {
   return {sha256Hex(testImageFile(row.parameters)), sha256Hex(encodeBmp(comparison.canvas()))};
 }
 
+RenderedHashes renderedHashes(const ChoiceRow& row) {
+  Image comparison = drawComparisonImage(row.parameters, row.comparisonLength, row.comparisonHeight);
+  return {sha256Hex(testImageFile(row.parameters)), sha256Hex(encodeBmp(comparison.canvas()))};
+}
+
 Verification verifyFile(const std::string& path, unsigned threads) {
   const std::string text = readInput(path);
   const std::vector<CsvRecord> records = readRecords(text, path);
@@ -94,6 +115,8 @@ Verification verifyFile(const std::string& path, unsigned threads) {
     return verifyRows(readManifest(text, path), records, path, threads,
                       [&](const ManifestRow& row) { return checkManifestRow(row, folder); });
   }
+  if (isChoiceHeader(records.front().fields))
+    return verifyRows(readChoiceTable(text, path).rows, records, path, threads, checkChoiceRow);
   if (first == "observer") return verifyRows(readDataFile(text, path), records, path, threads, checkDataRow);
   throw InputError(path, records.front().line, "",
                    YABANE_TEXT("study", "neither a manifest (file,sha256,...) nor a data file (observer,session,...)"));

@@ -7,12 +7,17 @@
 //    height, are drawn again; test_sha256 and comparison_sha256 must be
 //    their hashes, and the derived columns what the row's other columns
 //    give (derived_check.h).
+//  - A forced-choice data file (choice_file.h): each row's test image, and
+//    its comparison at comparison_length and comparison_height, drawn again;
+//    and its comparison_length and comparison_longer what its other cells
+//    give.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "choice_file.h"
 #include "data_file.h"
 #include "message.h"
 
@@ -25,6 +30,9 @@ struct RenderedHashes {
   std::string test, comparison;
 };
 RenderedHashes renderedHashes(const DataRow& row);
+// A forced-choice row's (choice_file.h): the comparison at its
+// comparison_length and comparison_height.
+RenderedHashes renderedHashes(const ChoiceRow& row);
 
 struct Verification {
   std::size_t rows = 0;

@@ -1,0 +1,61 @@
+#include "choice_progress.h"
+
+#include <stdexcept>
+
+namespace yabane::study {
+
+ChoiceProgress::ChoiceProgress(const Design& design, std::vector<ChoiceTrial> plan) : plan_(std::move(plan)) {
+  const std::vector<StaircaseRule> rules =
+      design.procedure == Procedure::Staircase ? staircasesOr(design.choice, design.startOffsetMax)
+                                               : std::vector<StaircaseRule>{};
+  for (const ChoiceTrial& t : plan_) {
+    if (t.procedure == Procedure::Staircase && t.staircase >= 1 && std::size_t(t.staircase) <= rules.size())
+      staircases_.try_emplace({t.condition, t.staircase}, rules[std::size_t(t.staircase) - 1]);
+    if (t.procedure == Procedure::Quest && !quests_.contains(t.condition))
+      quests_.try_emplace(t.condition, design.choice.quest.value_or(defaultQuestGrid()));
+  }
+  advance(0);
+}
+
+Staircase& ChoiceProgress::staircaseOf(const ChoiceTrial& t) {
+  const auto found = staircases_.find({t.condition, t.staircase});
+  if (found == staircases_.end()) throw std::logic_error("ChoiceProgress: a plan's staircase the design does not have");
+  return found->second;
+}
+
+void ChoiceProgress::advance(std::size_t from) {
+  for (next_ = from; next_ < plan_.size(); ++next_) {
+    current_ = plan_[next_];
+    switch (current_.procedure) {
+      case Procedure::Staircase: {
+        const Staircase& s = staircaseOf(current_);
+        if (s.finished()) continue;
+        current_.offsetPx = s.levelPx();
+        return;
+      }
+      case Procedure::Quest:
+        current_.offsetPx = quests_.at(current_.condition).levelPx();
+        return;
+      default:
+        return;
+    }
+  }
+}
+
+ChoiceStep ChoiceProgress::answer(Answer answer) {
+  if (finished()) throw std::logic_error("ChoiceProgress::answer: the plan has ended");
+  ChoiceStep step;
+  if (current_.procedure == Procedure::Staircase) {
+    step.reversal = staircaseOf(current_).answer(answer).reversal;
+  } else if (current_.procedure == Procedure::Quest) {
+    QuestPlus& quest = quests_.at(current_.condition);
+    quest.answer(answer);
+    step.mode = quest.mode();
+    step.mean = quest.mean();
+  }
+  ++answered_;
+  advance(next_ + 1);
+  return step;
+}
+
+}  // namespace yabane::study

@@ -1,0 +1,131 @@
+#include "choice_run.h"
+
+#include <utility>
+
+#include "safe_file.h"
+#include "steps_file.h"
+
+namespace yabane::study {
+
+ChoiceSettings choiceSettingsOf(const Design& design) {
+  return {design.minViewMs, design.breakEvery, design.choice.exposureMs};
+}
+
+ChoiceRow choiceRowOf(const ChoiceTrial& trial, const SessionRecord& record, Side response, const ChoiceStep& step) {
+  ChoiceRow row;
+  static_cast<ChoiceTrial&>(row) = trial;
+  row.observer = record.observer;
+  row.session = record.session;
+  row.seed = record.seed;
+  row.comparisonLength = static_cast<std::int32_t>(std::int64_t{trial.parameters[Parameter::ShaftLength]} + levelOf(row));
+  row.response = response;
+  row.comparisonLonger = response == trial.comparisonSide;
+  row.reversal = step.reversal;
+  if (step.mode) {
+    row.questPseMode = step.mode->psePx;
+    row.questSigmaMode = step.mode->sigmaPx;
+  }
+  if (step.mean) {
+    row.questPseMean = step.mean->psePx;
+    row.questSigmaMean = step.mean->sigmaPx;
+  }
+  row.pxPerMm = record.pxPerMm;
+  row.viewingDistanceMm = record.viewingDistanceMm;
+  return row;
+}
+
+ChoiceRun::ChoiceRun(ChoiceSettings settings, SessionRecord record, std::string recordPath, ChoiceProgress progress,
+                     std::vector<ChoiceRow> rows, AppendFile data, AppendFile steps, FileLock lock)
+    : settings_(settings),
+      record_(std::move(record)),
+      recordPath_(std::move(recordPath)),
+      progress_(std::move(progress)),
+      rows_(std::move(rows)),
+      data_(std::move(data)),
+      steps_(std::move(steps)),
+      lock_(std::move(lock)),
+      attempt_(attemptOf(record_)) {}
+
+std::int32_t ChoiceRun::comparisonLength() const {
+  return static_cast<std::int32_t>(std::int64_t{trial().parameters[Parameter::ShaftLength]} + trial().offsetPx.value_or(0));
+}
+
+void ChoiceRun::show(const Moment& now) {
+  if (shownAt_) return;
+  shownAt_ = now.steadyMs;
+  if (!started_) {
+    started_ = true;
+    writeStep(stepKeys::start, now);
+  }
+}
+
+void ChoiceRun::hide(const Moment& now) {
+  if (!shownAt_) return;
+  shownBefore_ += now.steadyMs - *shownAt_;
+  shownAt_.reset();
+}
+
+std::int64_t ChoiceRun::trialMs(std::int64_t nowMs) const {
+  return shownBefore_ + (shownAt_ ? nowMs - *shownAt_ : 0);
+}
+
+void ChoiceRun::mark(Mark mark, const Moment& now) {
+  if (finished()) return;
+  if (mark == Mark::Resume) {
+    if (away_ == 0) return;
+    --away_;
+  } else if (mark == Mark::Pause || mark == Mark::Instructions) {
+    ++away_;
+  }
+  writeStep(markKey(mark), now);
+  if (mark == Mark::Stop) steps_.sync();
+}
+
+bool ChoiceRun::canAnswer(std::int64_t nowMs) const {
+  return shownAt_ && nowMs - *shownAt_ >= settings_.minViewMs;
+}
+
+bool ChoiceRun::imagesShown(std::int64_t nowMs) const {
+  return !settings_.exposureMs || trialMs(nowMs) < *settings_.exposureMs;
+}
+
+ChoiceRow ChoiceRun::answer(Side response, const Moment& now, const std::string& testSha256,
+                            const std::string& comparisonSha256, double devicePixelRatio) {
+  writeStep(response == Side::Left ? "Left" : "Right", now);
+  ChoiceProgress after = progress_;
+  const ChoiceStep step = after.answer(response == trial().comparisonSide ? Answer::Longer : Answer::Shorter);
+  ChoiceRow row = choiceRowOf(trial(), record_, response, step);
+  row.rtMs = trialMs(now.steadyMs);
+  row.testSha256 = testSha256;
+  row.comparisonSha256 = comparisonSha256;
+  row.devicePixelRatio = devicePixelRatio;
+  row.timeUtc = isoUtc(now.utc);
+
+  data_.append(formatChoiceRow(row));
+  data_.sync();
+  steps_.sync();
+
+  progress_ = std::move(after);
+  rows_.push_back(row);
+  started_ = false;
+  shownAt_.reset();
+  shownBefore_ = 0;
+  return row;
+}
+
+bool ChoiceRun::breakDue() const {
+  return settings_.breakEvery > 0 && done() > 0 && done() % settings_.breakEvery == 0 && !finished();
+}
+
+void ChoiceRun::note(const std::string& event, UtcTime time, const std::string& detail) {
+  record_.events.push_back({event, isoUtc(time), done(), std::nullopt, detail});
+  const std::string text = formatRecord(record_);
+  saveFile(recordPath_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), Links::Replace);
+}
+
+void ChoiceRun::writeStep(std::string_view key, const Moment& now) {
+  steps_.append(formatStep({attempt_, trial().trial, trialMs(now.steadyMs), std::string(key), comparisonLength(),
+                            trial().comparisonHeight, isoUtc(now.utc)}));
+}
+
+}  // namespace yabane::study
