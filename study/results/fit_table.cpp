@@ -1,0 +1,322 @@
+#include "fit_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <tuple>
+
+#include "csv.h"
+#include "parallel.h"
+#include "shown_text.h"
+#include "table.h"
+#include "units.h"
+
+namespace yabane::study {
+namespace {
+
+Message groupName(const std::string& observer, const std::string& condition) {
+  return Message(YABANE_TEXT("study", "observer %1, condition %2"), {quotedText(observer), quotedText(condition)});
+}
+
+// A generator for one row's refits: the seed mixed with the FNV-1a hash of
+// "<observer>\x1f<condition>", so that each row draws its own sequence
+// whatever the other rows and the threads.
+Random rowRandom(std::uint64_t seed, std::string_view observer, std::string_view condition) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::string_view part : {observer, std::string_view("\x1f"), condition})
+    for (const char c : part) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+  return Random(seed ^ hash);
+}
+
+std::vector<FitCondition> sortedConditions(const std::map<std::string, std::optional<Parameters>>& taken) {
+  std::vector<FitCondition> conditions;
+  for (const auto& [label, parameters] : taken) conditions.push_back({label, parameters});
+  const auto key = [](const FitCondition& c) {
+    const Parameters p = c.parameters.value_or(Parameters{});
+    return std::tuple(p[Parameter::Kind], p[Parameter::FinAngle], p[Parameter::ShaftLength], std::string_view(c.label));
+  };
+  std::ranges::sort(conditions, [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  return conditions;
+}
+
+// The mean over the trials of each trial's value, if every trial has one.
+std::optional<double> meanOverTrials(
+    const FitInput::Cell& cell,
+    const std::function<std::optional<double>(std::optional<double>, std::optional<double>)>& value) {
+  double sum = 0;
+  std::int64_t trials = 0;
+  for (const auto& [calibration, count] : cell.calibrations) {
+    const std::optional<double> v = value(calibration.first, calibration.second);
+    if (!v) return std::nullopt;
+    sum += *v * double(count);
+    trials += count;
+  }
+  return trials == 0 ? std::nullopt : std::optional(sum / double(trials));
+}
+
+void checkCell(const std::string& observer, const std::string& condition, const FitInput::Cell& cell,
+               const FitOptions& options) {
+  if (cell.levels.size() < 2)
+    throw FitTableError(Message(YABANE_TEXT("study", "%1: %2 level; a psychometric function needs at least two "
+                                                     "different levels"),
+                                {groupName(observer, condition), std::to_string(cell.levels.size())}));
+  if (options.sigmoid == Sigmoid::Weibull && cell.levels.begin()->first <= 0)
+    throw FitTableError(Message(YABANE_TEXT("study", "%1: the level %2 is not above 0, as the Weibull needs"),
+                                {groupName(observer, condition), formatNumber(cell.levels.begin()->first)}));
+}
+
+FitRow observerRow(const std::string& observer, std::size_t index, const FitCondition& condition,
+                   const FitInput::Cell& cell, const FitTableOptions& options) {
+  FitRow row;
+  row.observer = observer;
+  row.condition = index;
+  for (const auto& [level, counts] : cell.levels) {
+    row.counts.push_back(counts);
+    row.nTrials += counts.n;
+  }
+  const PsychometricFit fit = fitPsychometric(row.counts, options.fit);
+  row.fit = fit;
+  row.psePx = fit.pse;
+  row.jndPx = fit.jnd;
+  if (options.resamples > 0) {
+    Random random = rowRandom(options.seed, observer, condition.label);
+    const FitIntervals intervals = fitIntervals(row.counts, options.fit, fit, options.resamples, random);
+    row.pseCi = intervals.pse;
+    row.jndCi = intervals.jnd;
+  }
+  if (const auto shaft = condition.shaft()) {
+    row.cePx = fit.pse - *shaft;
+    if (*shaft != 0) row.cePct = 100 * *row.cePx / *shaft;
+    row.ceMm = meanOverTrials(cell, [&](std::optional<double> pxPerMm, std::optional<double>) {
+      return pxPerMm ? std::optional(*row.cePx / *pxPerMm) : std::nullopt;
+    });
+    row.ceDeg = meanOverTrials(cell, [&](std::optional<double> pxPerMm, std::optional<double> distance) {
+      if (!pxPerMm || !distance) return std::optional<double>();
+      return std::optional(visualAngleDeg(fit.pse / *pxPerMm, *distance) -
+                           visualAngleDeg(*shaft / *pxPerMm, *distance));
+    });
+  }
+  return row;
+}
+
+// The mean of the values if every one is present.
+std::optional<double> meanOfAll(const std::vector<std::optional<double>>& values) {
+  std::vector<double> all;
+  for (const auto& v : values) {
+    if (!v) return std::nullopt;
+    all.push_back(*v);
+  }
+  return mean(all);
+}
+
+FitRow acrossRow(std::size_t index, const FitCondition& condition, const std::vector<const FitRow*>& observers) {
+  FitRow row;
+  row.observer = allObservers;
+  row.condition = index;
+  row.nObservers = observers.size();
+  std::vector<double> pses, jnds;
+  std::vector<std::optional<double>> mm, deg;
+  for (const FitRow* r : observers) {
+    row.nTrials += r->nTrials;
+    pses.push_back(r->psePx);
+    jnds.push_back(r->jndPx);
+    mm.push_back(r->ceMm);
+    deg.push_back(r->ceDeg);
+  }
+  row.psePx = *mean(pses);
+  row.jndPx = *mean(jnds);
+  row.pseCi = meanInterval(pses);
+  row.jndCi = meanInterval(jnds);
+  row.noSpread = pses.size() >= 2 && !varies(pses);
+  if (const auto shaft = condition.shaft()) {
+    row.cePx = row.psePx - *shaft;
+    if (*shaft != 0) row.cePct = 100 * *row.cePx / *shaft;
+    row.ceMm = meanOfAll(mm);
+    row.ceDeg = meanOfAll(deg);
+  }
+  return row;
+}
+
+// A column of the table: its name and its cell of a row.
+struct FitColumn {
+  std::string_view name;
+  std::function<std::string(const FitTable&, const FitRow&)> cell;
+  bool number = true;  // a number that must be finite
+};
+
+std::string optionalText(const std::optional<double>& value) { return value ? formatNumber(*value) : std::string(); }
+
+// A number of an observer's fit, empty in an ALL row.
+FitColumn fitNumber(std::string_view name, const std::function<double(const PsychometricFit&)>& value) {
+  return {name, [value](const FitTable&, const FitRow& r) { return r.fit ? formatNumber(value(*r.fit)) : std::string(); }};
+}
+
+FitColumn optionalNumber(std::string_view name, std::optional<double> FitRow::*member) {
+  return {name, [member](const FitTable&, const FitRow& r) { return optionalText(r.*member); }};
+}
+
+FitColumn intervalEnd(std::string_view name, std::optional<Interval> FitRow::*member, double Interval::*end) {
+  return {name, [member, end](const FitTable&, const FitRow& r) {
+            return r.*member ? formatNumber((*(r.*member)).*end) : std::string();
+          }};
+}
+
+const std::vector<FitColumn>& columns() {
+  static const std::vector<FitColumn> all = {
+      {"observer", [](const FitTable&, const FitRow& r) { return r.observer; }, false},
+      {"condition", [](const FitTable& t, const FitRow& r) { return t.conditions[r.condition].label; }, false},
+      {"n_trials", [](const FitTable&, const FitRow& r) { return std::to_string(r.nTrials); }, false},
+      {"n_levels",
+       [](const FitTable&, const FitRow& r) { return r.fit ? std::to_string(r.counts.size()) : std::string(); }, false},
+      {"model", [](const FitTable& t, const FitRow&) { return sigmoidName(t.options.fit.sigmoid); }, false},
+      fitNumber("alpha", [](const PsychometricFit& f) { return f.parameters.alpha; }),
+      fitNumber("beta", [](const PsychometricFit& f) { return f.parameters.beta; }),
+      fitNumber("guess", [](const PsychometricFit& f) { return f.parameters.guess; }),
+      fitNumber("lapse", [](const PsychometricFit& f) { return f.parameters.lapse; }),
+      {"pse_px", [](const FitTable&, const FitRow& r) { return formatNumber(r.psePx); }},
+      intervalEnd("pse_ci_low", &FitRow::pseCi, &Interval::low),
+      intervalEnd("pse_ci_high", &FitRow::pseCi, &Interval::high),
+      {"jnd_px", [](const FitTable&, const FitRow& r) { return formatNumber(r.jndPx); }},
+      intervalEnd("jnd_ci_low", &FitRow::jndCi, &Interval::low),
+      intervalEnd("jnd_ci_high", &FitRow::jndCi, &Interval::high),
+      optionalNumber("ce_px", &FitRow::cePx),
+      optionalNumber("ce_pct", &FitRow::cePct),
+      optionalNumber("ce_mm", &FitRow::ceMm),
+      optionalNumber("ce_deg", &FitRow::ceDeg),
+      fitNumber("log_likelihood", [](const PsychometricFit& f) { return f.logLikelihood; }),
+      fitNumber("deviance", [](const PsychometricFit& f) { return f.deviance; }),
+      {"deviance_p",
+       [](const FitTable&, const FitRow& r) { return r.fit ? optionalText(r.fit->deviancePValue) : std::string(); }},
+      {"flags", [](const FitTable&, const FitRow& r) { return fitFlagText(r); }, false},
+  };
+  return all;
+}
+
+// Throws unless every number of the row is finite (levels far apart may
+// give a span of no finite size).
+void checkFinite(const FitTable& table, const FitRow& row) {
+  for (const FitColumn& c : columns()) {
+    if (!c.number) continue;
+    const std::string text = c.cell(table, row);
+    if (!text.empty() && !std::isfinite(std::strtod(text.c_str(), nullptr)))
+      throw FitTableError(Message(YABANE_TEXT("study", "%1: %2 is not a finite number; the levels are too far apart"),
+                                  {groupName(row.observer, table.conditions[row.condition].label),
+                                   std::string(c.name)}));
+  }
+}
+
+}  // namespace
+
+std::optional<std::int32_t> FitCondition::shaft() const {
+  return parameters ? std::optional((*parameters)[Parameter::ShaftLength]) : std::nullopt;
+}
+
+void FitInput::add(const CountsRow& row) {
+  conditions_.try_emplace(row.condition);
+  Cell& cell = cells_[row.observer][row.condition];
+  LevelCounts& merged = cell.levels.try_emplace(row.counts.level, LevelCounts{row.counts.level, 0, 0}).first->second;
+  merged.n += row.counts.n;
+  merged.k += row.counts.k;
+  cell.calibrations[{}] += row.counts.n;
+  trials_ += row.counts.n;
+}
+
+void FitInput::addTrial(const std::string& observer, const std::string& condition, const Parameters& parameters,
+                        double level, bool longer, std::optional<double> pxPerMm,
+                        std::optional<double> viewingDistanceMm, const Message& where) {
+  if (observer == allObservers)
+    throw FitTableError(Message(YABANE_TEXT("study", "%1: the observer name %2 is kept for the rows across observers"),
+                                {where, quotedText(allObservers)}));
+  const auto [known, added] = conditions_.try_emplace(condition, parameters);
+  if (added) conditionFirst_.emplace(condition, where);
+  else if (known->second != parameters)
+    throw FitTableError(Message(YABANE_TEXT("study", "%1: condition %2 has other parameters than in %3"),
+                                {where, quotedText(condition), conditionFirst_.at(condition)}));
+  Cell& cell = cells_[observer][condition];
+  LevelCounts& counts = cell.levels.try_emplace(level, LevelCounts{level, 0, 0}).first->second;
+  ++counts.n;
+  counts.k += longer;
+  ++cell.calibrations[{pxPerMm, viewingDistanceMm}];
+  ++trials_;
+}
+
+const FitRow* FitTable::find(std::string_view observer, std::size_t condition) const {
+  const auto at = std::ranges::find_if(
+      rows, [&](const FitRow& r) { return r.observer == observer && r.condition == condition; });
+  return at == rows.end() ? nullptr : &*at;
+}
+
+FitTable fitTable(const FitInput& input, const FitTableOptions& options) {
+  FitTable table;
+  table.options = options;
+  table.conditions = sortedConditions(input.conditions());
+  std::map<std::string_view, std::size_t> conditionIndex;
+  for (std::size_t i = 0; i < table.conditions.size(); ++i) conditionIndex[table.conditions[i].label] = i;
+
+  // Observers in byte order, each observer's conditions in table order.
+  std::vector<std::tuple<const std::string*, std::size_t, const FitInput::Cell*>> work;
+  for (const auto& [observer, conditions] : input.cells()) {
+    table.observers.push_back(observer);
+    const std::size_t first = work.size();
+    for (const auto& [label, cell] : conditions) {
+      checkCell(observer, label, cell, options.fit);
+      work.emplace_back(&observer, conditionIndex.at(label), &cell);
+    }
+    std::sort(work.begin() + std::ptrdiff_t(first), work.end(),
+              [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
+  }
+  std::vector<FitRow> byObserver(work.size());
+  forEachInParallel(work.size(), options.threads, [&](std::size_t i) {
+    const auto [observer, index, cell] = work[i];
+    byObserver[i] = observerRow(*observer, index, table.conditions[index], *cell, options);
+  });
+
+  std::vector<std::vector<std::size_t>> inCondition(table.conditions.size());
+  for (std::size_t i = 0; i < byObserver.size(); ++i) inCondition[byObserver[i].condition].push_back(i);
+  std::vector<FitRow> across;
+  for (std::size_t index = 0; index < table.conditions.size(); ++index) {
+    std::vector<const FitRow*> rows;
+    for (const std::size_t i : inCondition[index]) rows.push_back(&byObserver[i]);
+    across.push_back(acrossRow(index, table.conditions[index], rows));
+  }
+  if (options.order == SummaryOrder::ByObserver) {
+    table.rows = std::move(byObserver);
+    std::ranges::move(across, std::back_inserter(table.rows));
+  } else {
+    for (std::size_t index = 0; index < table.conditions.size(); ++index) {
+      for (const std::size_t i : inCondition[index]) table.rows.push_back(std::move(byObserver[i]));
+      table.rows.push_back(std::move(across[index]));
+    }
+  }
+  for (const FitRow& row : table.rows) checkFinite(table, row);
+  return table;
+}
+
+std::vector<std::string> fitColumnNames() {
+  std::vector<std::string> names;
+  for (const FitColumn& c : columns()) names.emplace_back(c.name);
+  return names;
+}
+
+std::string fitFlagText(const FitRow& row) {
+  std::vector<std::string_view> items;
+  if (row.noSpread) items.push_back("no spread");
+  if (row.fit && row.fit->pseOutsideLevels) items.push_back("PSE outside the tested levels");
+  if (row.fit && row.fit->lapseAtBound) items.push_back("lapse at its bound");
+  if (row.fit && row.fit->fewGradedLevels) items.push_back("fewer than three levels with 0 < k < n");
+  std::string text;
+  for (const std::string_view item : items) (text += text.empty() ? "" : "; ") += item;
+  return text;
+}
+
+std::string fitCsv(const FitTable& table) {
+  std::string text = csvLine(fitColumnNames());
+  for (const FitRow& row : table.rows) {
+    std::vector<std::string> cells;
+    for (const FitColumn& c : columns()) cells.push_back(c.cell(table, row));
+    text += csvLine(cells);
+  }
+  return text;
+}
+
+}  // namespace yabane::study
