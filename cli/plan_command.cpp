@@ -1,9 +1,12 @@
 // yabane-study plan DESIGN [--seed S] [--observer ID]: the trial plan as CSV on stdout; the
-// seed and the count of trials per condition and series on stderr.
+// seed and the count of trials per condition and series on stderr. A forced-choice design's
+// plan (choice_plan.h) has its levels where they are fixed (constant stimuli); an adaptive
+// design's is its schedule, the levels left to the answers.
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "choice_plan.h"
 #include "design.h"
 #include "input_error.h"
 #include "plan.h"
@@ -41,8 +44,14 @@ void addPlanCommand(CLI::App& app, int& status) {
                                         : design.seed ? YABANE_TEXT("cli", "from the design")
                                                       : YABANE_TEXT("cli", "drawn afresh");
       const std::uint64_t seed = seedOption ? *seedOption : design.seed ? *design.seed : study::freshSeed();
-      const std::vector<study::Trial> trials = study::makePlan(design, seed, options->observer);
       std::cerr << terminalText(study::Message(YABANE_TEXT("cli", "seed %1 (%2)"), {std::to_string(seed), source})) << '\n';
+      if (study::isForcedChoice(design.procedure)) {
+        const std::vector<study::ChoiceTrial> trials = study::makeChoicePlan(design, seed);
+        for (const study::Message& line : study::choicePlanCountLines(design, trials)) std::cerr << terminalText(line) << '\n';
+        if (!writeOut(study::formatChoicePlan(trials))) return fail(exitFailed, cannotWriteOut);
+        return 0;
+      }
+      const std::vector<study::Trial> trials = study::makePlan(design, seed, options->observer);
       for (const study::Message& line : study::planCountLines(design, trials)) std::cerr << terminalText(line) << '\n';
       if (!writeOut(study::formatPlan(trials))) return fail(exitFailed, cannotWriteOut);
       return 0;

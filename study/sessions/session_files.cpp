@@ -24,12 +24,12 @@ Parts partsOf(UtcTime time) {
   return parts;
 }
 
+}  // namespace
+
 SessionFiles filesNamed(const std::string& folder, const std::string& name) {
   const std::string base = folder.empty() ? name : folder + (folder.ends_with('/') ? "" : "/") + name;
   return {name, base + ".csv", base + "_plan.csv", base + "_session.json", base + "_steps.csv"};
 }
-
-}  // namespace
 
 std::string compactUtc(UtcTime time) {
   const Parts p = partsOf(time);

@@ -42,6 +42,9 @@ inline constexpr int maxSessionsPerSecond = 99;
 // names above, or the one numbered `number` (2 to maxSessionsPerSecond).
 SessionFiles sessionFiles(const std::string& folder, const std::string& observer, UtcTime start, int number = 1);
 
+// The files of the session of this name in the folder.
+SessionFiles filesNamed(const std::string& folder, const std::string& name);
+
 // The files of the session whose data file is at the path: nothing when the
 // file's name does not end in ".csv" or holds no session name before it.
 std::optional<SessionFiles> filesBeside(const std::string& dataPath);
