@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "choice_file.h"
+#include "choice_plan.h"
 #include "data_file.h"
+#include "verification.h"
 #include "plan.h"
 #include "session_record.h"
 #include "steps_file.h"
@@ -95,6 +98,16 @@ std::vector<CsvFormat> csvFormats() {
       {manifestFormat, {"manifest.csv", "manifest_mm.csv", "manifest_mm_deg.csv"},
        [](const std::string& text, const std::string& name) { return formatManifest(readManifest(text, name)); },
        versionsOf(manifestVersions())},
+      {choiceDataFormat, {"F01_19700101T000000Z.csv", "Q01_19700101T000000Z.csv"},
+       [](const std::string& text, const std::string& name) {
+         std::string again = choiceHeader();
+         for (const ChoiceRow& row : readChoiceTable(text, name).rows) again += formatChoiceRow(row);
+         return again;
+       },
+       versionsOf(choiceFileVersions())},
+      {choicePlanFormat, {"F01_19700101T000000Z_plan.csv"},
+       [](const std::string& text, const std::string& name) { return formatChoicePlan(readChoicePlan(text, name)); },
+       versionsOf(choicePlanVersions())},
       {summaryFormat, {"summary.csv"},
        [](const std::string& text, const std::string& name) { return summaryCsv(readSummaryCsv(text, name)); },
        versionsOf(summaryVersions())},
@@ -119,6 +132,40 @@ TEST(FileFormats, EveryVersionReadsAndTodaysIsWrittenAgainByteForByte) {
           EXPECT_EQ(again, text) << file;
         }
       }
+    }
+  }
+}
+
+// The forced-choice files of version 1: a staircase session's rows follow
+// its plan, and each row's images, drawn again today, have its hashes.
+TEST(FileFormats, ForcedChoiceFilesOfVersionOneHoldTheirValues) {
+  const auto rows = readChoiceTable(corpusText(1, "F01_19700101T000000Z.csv"), "data").rows;
+  const auto plan = readChoicePlan(corpusText(1, "F01_19700101T000000Z_plan.csv"), "plan");
+  const auto quest = readChoiceTable(corpusText(1, "Q01_19700101T000000Z.csv"), "data").rows;
+  ASSERT_EQ(rows.size(), 8u);
+  ASSERT_EQ(plan.size(), 8u);
+  EXPECT_EQ(rows[3].offsetPx, 0);
+  EXPECT_EQ(rows[3].comparisonLength, 150);
+  EXPECT_EQ(rows[3].response, Side::Right);
+  EXPECT_EQ(rows[3].comparisonSide, Side::Left);
+  EXPECT_FALSE(rows[3].comparisonLonger);
+  EXPECT_TRUE(rows[3].reversal);
+  EXPECT_EQ(rows[0].pxPerMm, 3.7795275590551185);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ChoiceTrial planned = plan[i];
+    planned.offsetPx = rows[i].offsetPx;  // the staircase's level, left to the answers in the plan
+    EXPECT_EQ(static_cast<const ChoiceTrial&>(rows[i]), planned) << "row " << i;
+    EXPECT_EQ(plan[i].offsetPx, std::nullopt);
+  }
+  ASSERT_EQ(quest.size(), 6u);
+  EXPECT_EQ(quest[2].questPseMean, 3.4049586765717246);
+  EXPECT_EQ(quest[2].questSigmaMode, 2);
+  for (const auto* table : {&rows, &quest}) {
+    for (const ChoiceRow& row : *table) {
+      EXPECT_TRUE(choiceDisagreements(row).empty()) << "trial " << row.trial;
+      const RenderedHashes hashes = renderedHashes(row);
+      EXPECT_EQ(hashes.test, row.testSha256) << "trial " << row.trial;
+      EXPECT_EQ(hashes.comparison, row.comparisonSha256) << "trial " << row.trial;
     }
   }
 }
@@ -339,6 +386,11 @@ TEST(FileFormats, LaterAndUnknownVersionsAreRefusedNamingTheFormat) {
        "x.csv:1: the header is not that of a data file version this build reads (yabane-data-file versions 1 to "
        "2): it has 47 fields where version 2 has 46" +
            later + ". The header of version 2: " + dataHeaderV2},
+      {"forced-choice data file", fromCorpus("F01_19700101T000000Z.csv", readChoiceTable),
+       "F01_19700101T000000Z.csv:1: the header is not that of a forced-choice data file version this build reads "
+       "(yabane-choice-data version 1): it has 38 fields where version 1 has 37; a forced-choice data file written "
+       "by a later yabane needs that yabane to read it. The header of version 1: " +
+           firstLine(corpusText(1, "F01_19700101T000000Z.csv"))},
       {"plan", fromCorpus(session + "_plan.csv", readPlan),
        session + "_plan.csv:1: the header is not that of a plan version this build reads (yabane-plan versions 1 to 2): "
                  "it has 19 fields where version 1 has 18; a plan written by a later yabane needs that yabane to "
