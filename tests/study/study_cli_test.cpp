@@ -455,5 +455,76 @@ TEST_F(OutputClash, ASummaryThatCannotBeWrittenNamesItsFile) {
   EXPECT_FALSE(std::filesystem::exists(dir / "s.csv"));
 }
 
+// simulate: the files a session writes, the same for the same seed; its
+// answers from a file; bad input refused before anything is made.
+TEST_F(StudyCli, SimulateWritesASessionsFilesAndRefusesBadInputLeavingNothing) {
+  write("c.csv", "condition,fin-angle\nin,30\nout,-30\n");
+  write("s.json", R"({"conditions": "c.csv", "seed": 3, "procedure": "staircase",
+                      "staircases": [{"start_px": 8, "trials": 5}], "min_view_ms": 0})");
+  write("a.json", R"({"conditions": "c.csv", "seed": 3, "reps": 2})");
+  const std::string data = "/S01_19700101T000000Z.csv";
+  for (const char* folder : {"x", "y"}) {
+    const Outcome done = run({"simulate", "s.json", "--observer", "S01", "--out", folder, "--seed", "9",
+                              "--pse-px", "2", "--sigma-px", "3", "--lapse", "0.01"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err, std::string(folder) + data + ": 10 trials\n");
+  }
+  for (const char* file : {"", "_plan", "_steps"}) {
+    const std::string name = std::string("/S01_19700101T000000Z") + file + ".csv";
+    EXPECT_EQ(readFile(dir / ("x" + name)), readFile(dir / ("y" + name))) << name;
+  }
+  const Outcome verified = run({"verify", "x" + data});
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+
+  // An adjustment design is set by the model too, and verifies.
+  const Outcome adjusted = run({"simulate", "a.json", "--observer", "S01", "--out", "z", "--seed", "9", "--pse-px",
+                                "12", "--sigma-px", "3"});
+  EXPECT_EQ(adjusted.status, 0) << adjusted.err;
+  EXPECT_EQ(run({"verify", "z" + data}).status, 0);
+
+  // Too few answers stop the session; answers left over are noted.
+  write("few.txt", "1\n0\n1\n");
+  const Outcome few = run({"simulate", "s.json", "--observer", "S02", "--out", "w", "--seed", "1", "--answers", "few.txt"});
+  EXPECT_EQ(few.status, 0) << few.err;
+  EXPECT_NE(few.err.find("3 trials\nthe answers ran out before the last trial"), std::string::npos) << few.err;
+  write("many.txt", "1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n0\n0\n");  // 10 trials, 12 answers
+  const Outcome many = run({"simulate", "s.json", "--observer", "S03", "--out", "w", "--seed", "1", "--answers", "many.txt"});
+  EXPECT_EQ(many.status, 0) << many.err;
+  EXPECT_NE(many.err.find("2 answers left over, not used"), std::string::npos) << many.err;
+
+  write("bad.txt", "1\n0\nyes\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<std::string> base = {"simulate", "s.json", "--observer", "S09", "--out", "new", "--seed", "1"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const Case cases[] = {
+      {with({}), "give the model observer's --pse-px and --sigma-px, or --answers FILE"},
+      {with({"--pse-px", "1"}), "give the model observer's --pse-px and --sigma-px"},
+      {with({"--pse-px", "1", "--sigma-px", "0"}), "--sigma-px: must be a number above 0"},
+      {with({"--pse-px", "1", "--sigma-px", "2", "--lapse", "0.5"}), "--lapse: must be from 0 to below 0.5"},
+      {with({"--pse-px", "1", "--sigma-px", "2", "--answers", "few.txt"}), "give either --answers or"},
+      {with({"--answers", "bad.txt"}), "bad.txt:3: 'yes' is not an answer"},
+      {with({"--answers", "none.txt"}), "none.txt: cannot be read"},
+      {{"simulate", "a.json", "--observer", "S09", "--out", "new", "--seed", "1", "--answers", "few.txt"},
+       "--answers: an adjustment design's trials are set, not answered"},
+      {{"simulate", "s.json", "--observer", "a/b", "--out", "new", "--seed", "1", "--pse-px", "1", "--sigma-px", "2"},
+       "--observer: 'a/b' cannot be a file name"},
+      {{"simulate", "s.json", "--observer", "S09", "--out", "new", "--seed", "-3", "--pse-px", "1", "--sigma-px", "2"},
+       "--seed: '-3' is not a whole number"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.err), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "new")) << c.err;
+  }
+}
+
 }  // namespace
 }  // namespace yabane::study
