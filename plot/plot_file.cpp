@@ -7,14 +7,53 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 
 namespace yabane::plot {
 namespace {
 
-void draw(QPaintDevice& device, const study::Summary& summary, QSize size, const PlotOptions& options) {
+using Drawing = std::function<void(QPainter&, const QRectF&)>;
+
+void draw(QPaintDevice& device, QSize size, const Drawing& drawing) {
   QPainter painter(&device);
-  drawSummaryPlot(painter, QRectF(QPointF(0, 0), size), summary, options);
+  drawing(painter, QRectF(QPointF(0, 0), size));
+}
+
+// The picture `drawing` draws at `size`, as the bytes of a file.
+QByteArray plotBytes(QSize size, PlotFormat format, const QString& title, const Drawing& drawing) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  switch (format) {
+    case PlotFormat::Png: {
+      QImage image(size * pngScale, QImage::Format_RGB32);
+      image.setDevicePixelRatio(pngScale);
+      draw(image, size, drawing);
+      image.save(&buffer, "PNG");
+      break;
+    }
+    case PlotFormat::Svg: {
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setSize(size);
+      svg.setViewBox(QRect(QPoint(0, 0), size));
+      svg.setResolution(96);
+      svg.setTitle(title);
+      draw(svg, size, drawing);
+      break;
+    }
+    case PlotFormat::Pdf: {
+      QPdfWriter pdf(&buffer);
+      pdf.setCreator(QStringLiteral("yabane"));
+      pdf.setResolution(96);
+      pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
+      pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+      draw(pdf, size, drawing);
+      break;
+    }
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -31,39 +70,13 @@ std::optional<PlotFormat> plotFormatOf(std::string_view fileName) {
 }
 
 QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, const PlotOptions& options) {
-  const QSize size = summaryPlotSize(summary);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  switch (format) {
-    case PlotFormat::Png: {
-      QImage image(size * pngScale, QImage::Format_RGB32);
-      image.setDevicePixelRatio(pngScale);
-      draw(image, summary, size, options);
-      image.save(&buffer, "PNG");
-      break;
-    }
-    case PlotFormat::Svg: {
-      QSvgGenerator svg;
-      svg.setOutputDevice(&buffer);
-      svg.setSize(size);
-      svg.setViewBox(QRect(QPoint(0, 0), size));
-      svg.setResolution(96);
-      svg.setTitle(QStringLiteral("PSE"));
-      draw(svg, summary, size, options);
-      break;
-    }
-    case PlotFormat::Pdf: {
-      QPdfWriter pdf(&buffer);
-      pdf.setCreator(QStringLiteral("yabane"));
-      pdf.setResolution(96);
-      pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(), QPageSize::ExactMatch));
-      pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-      draw(pdf, summary, size, options);
-      break;
-    }
-  }
-  return bytes;
+  return plotBytes(summaryPlotSize(summary), format, QStringLiteral("PSE"),
+                   [&](QPainter& painter, const QRectF& area) { drawSummaryPlot(painter, area, summary, options); });
+}
+
+QByteArray fitPlotBytes(const study::FitTable& table, PlotFormat format) {
+  return plotBytes(fitPlotSize(table), format, QStringLiteral("Psychometric functions"),
+                   [&](QPainter& painter, const QRectF& area) { drawFitPlot(painter, area, table); });
 }
 
 }  // namespace yabane::plot

@@ -1,14 +1,17 @@
-// The plot of a summary as the bytes of a file: SVG, PNG or PDF, chosen by
-// the file name's extension, each drawn by drawSummaryPlot at
-// summaryPlotSize: the PNG at two pixels per unit, sharp in print; the PDF
-// at 96 units to the inch on a page of the plot's size. Writing the bytes to
-// disk is the caller's (a temporary file renamed into place).
+// The plot of a summary or of psychometric fits as the bytes of a file: SVG,
+// PNG or PDF, chosen by the file name's extension, each drawn by
+// drawSummaryPlot at summaryPlotSize (drawFitPlot at fitPlotSize): the PNG
+// at two pixels per unit, sharp in print; the PDF at 96 units to the inch on
+// a page of the plot's size. Writing the bytes to disk is the caller's (a
+// temporary file renamed into place).
 #pragma once
 
 #include <QByteArray>
 #include <optional>
 #include <string_view>
 
+#include "fit_plot.h"
+#include "fit_table.h"
 #include "summary.h"
 #include "summary_plot.h"
 
@@ -23,5 +26,6 @@ inline constexpr int pngScale = 2;
 std::optional<PlotFormat> plotFormatOf(std::string_view fileName);
 
 QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, const PlotOptions& options = {});
+QByteArray fitPlotBytes(const study::FitTable& table, PlotFormat format);
 
 }  // namespace yabane::plot

@@ -24,15 +24,6 @@ const QColor dotColour(60, 60, 60, 110);
 const QColor flaggedColour(214, 39, 40, 190);
 const QColor gridColour(225, 225, 225);
 
-QFont plotFont(int pixelSize, bool bold = false) {
-  QFont font;
-  font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
-
 // The plot's texts are English in the sources, each in a translate() call
 // of the context "plot", and shown in the language installed
 // (widgets/translation.h); their Japanese is in translations/plot_ja.ts.
@@ -384,6 +375,15 @@ void drawPanel(QPainter& p, const QRectF& area, const Summary& summary, const Pa
 }
 
 }  // namespace
+
+QFont plotFont(int pixelSize, bool bold) {
+  QFont font;
+  font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
 
 QSize summaryPlotSize(const Summary& summary) {
   const auto groups = groupsOf(summary);

@@ -35,6 +35,7 @@
 // (IPAPGothic on Debian).
 #pragma once
 
+#include <QFont>
 #include <QPainter>
 #include <QRectF>
 #include <QSize>
@@ -47,6 +48,10 @@ namespace yabane::plot {
 // The colours a reader of the picture can look for.
 inline constexpr QRgb pseColour = 0xFF1F5FBF;
 inline constexpr QRgb shaftLineColour = 0xFFE07B00;
+
+// The plots' font: the gothic font the main window shows, at this size in
+// pixels.
+QFont plotFont(int pixelSize, bool bold = false);
 
 // What the plot draws.
 struct PlotOptions {

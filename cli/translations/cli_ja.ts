@@ -173,5 +173,85 @@
         <source>refuse (exit status 2, nothing written) data files with a row whose error_px, error_pct, final_length_mm or error_deg disagrees with its other columns; without it, each such cell is a warning on stderr and the summary works from the other columns</source>
         <translation>error_px、error_pct、final_length_mm、error_deg が同じ行の他の列と一致しない行を含むデータファイルを拒否します（終了ステータス 2、何も書き出しません）。指定しなければ、そのセルごとに標準エラーへ警告し、集計は他の列から行います</translation>
     </message>
+    <message>
+        <source>--max-lapse: %1 is not a rate from 0 to below 0.5</source>
+        <translation>--max-lapse: %1 は 0 以上 0.5 未満の率ではありません</translation>
+    </message>
+    <message>
+        <source>--guess: %1 is not a rate from 0 to below 1</source>
+        <translation>--guess: %1 は 0 以上 1 未満の率ではありません</translation>
+    </message>
+    <message>
+        <source>--lapse equal makes the guess rate follow the lapse rate: it cannot go with --guess</source>
+        <translation>--lapse equal は推測率をラプス率に合わせます。--guess とは併用できません</translation>
+    </message>
+    <message>
+        <source>--lapse: %1 is not equal, free or a rate from 0 to below 0.5</source>
+        <translation>--lapse: %1 は equal、free、または 0 以上 0.5 未満の率ではありません</translation>
+    </message>
+    <message>
+        <source>--guess %1 and a lapse rate up to %2 add up to 1 or more</source>
+        <translation>--guess %1 と最大 %2 のラプス率の和が 1 以上になります</translation>
+    </message>
+    <message>
+        <source>%1 appears twice (the same data file given twice?)</source>
+        <translation>%1 が 2 回現れます（同じデータファイルを 2 回指定していませんか？）</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>an adjustment data file: fit takes forced-choice data files and counts tables, summary takes adjustment data files</source>
+        <translation>調整法のデータファイルです。fit は強制選択のデータファイルと度数表を、summary は調整法のデータファイルを読みます</translation>
+    </message>
+    <message>
+        <source>a counts table, where %1 is a forced-choice data file: fit takes files of one kind in a run</source>
+        <translation>度数表ですが、%1 は強制選択のデータファイルです。fit は 1 回の実行で 1 種類のファイルだけを読みます</translation>
+    </message>
+    <message>
+        <source>a forced-choice data file, where %1 is a counts table: fit takes files of one kind in a run</source>
+        <translation>強制選択のデータファイルですが、%1 は度数表です。fit は 1 回の実行で 1 種類のファイルだけを読みます</translation>
+    </message>
+    <message>
+        <source>%1 trials; %2 observers; %3 conditions; model %4; bootstrap of %5 resamples, seed %6</source>
+        <translation>試行 %1 件、観察者 %2 人、条件 %3 個。モデル %4。ブートストラップ %5 回、シード %6</translation>
+    </message>
+    <message>
+        <source>Fit a psychometric function to each observer&apos;s forced-choice answers per condition; write the PSE, JND and their 95 % intervals as CSV and a plot.</source>
+        <translation>各観察者の強制選択の回答に条件ごとに心理測定関数をあてはめ、PSE と JND とその 95 % 区間を CSV と図に書き出します。</translation>
+    </message>
+    <message>
+        <source>forced-choice data files, or counts tables (CSV with the columns level, n and k, optionally observer and condition); not both in one run</source>
+        <translation>強制選択のデータファイル、または度数表（列 level、n、k と、任意で observer、condition を持つ CSV）。1 回の実行で両方は指定できません</translation>
+    </message>
+    <message>
+        <source>the sigmoid F of psi(x) = guess + (1 - guess - lapse) F(x)</source>
+        <translation>psi(x) = guess + (1 - guess - lapse) F(x) のシグモイド F</translation>
+    </message>
+    <message>
+        <source>equal: the guess rate equals the lapse rate, both free from 0 to --max-lapse (the default without --guess); free: the lapse rate free from 0 to --max-lapse, the guess rate as --guess fixes it (the default with --guess; without --guess the same as equal); 0 or a rate below 0.5: the lapse rate fixed, the guess rate as --guess fixes it or equal to it</source>
+        <translation>equal: 推測率をラプス率と等しくし、どちらも 0 から --max-lapse の間で推定します（--guess がないときの既定）。free: ラプス率を 0 から --max-lapse の間で推定し、推測率は --guess の値に固定します（--guess があるときの既定。--guess がなければ equal と同じ）。0 または 0.5 未満の率: ラプス率をその値に固定し、推測率は --guess の値か、ラプス率と同じ値にします</translation>
+    </message>
+    <message>
+        <source>the highest free lapse rate, from 0 to below 0.5</source>
+        <translation>推定するラプス率の上限（0 以上 0.5 未満）</translation>
+    </message>
+    <message>
+        <source>fix the guess rate (psi far below the PSE), from 0 to below 1; its sum with the lapse rate must stay below 1</source>
+        <translation>推測率（PSE よりずっと下での psi）を固定します。0 以上 1 未満で、ラプス率との和は 1 未満でなければなりません</translation>
+    </message>
+    <message>
+        <source>refits of the parametric bootstrap behind the intervals (0: none)</source>
+        <translation>区間を求めるパラメトリック・ブートストラップのあてはめ直しの回数（0: 区間なし）</translation>
+    </message>
+    <message>
+        <source>write the table to this CSV file (without it: to standard output)</source>
+        <translation>表をこの CSV ファイルに書きます（指定がなければ標準出力へ）</translation>
+    </message>
+    <message>
+        <source>The table&apos;s columns: observer, condition, n_trials, n_levels, model, alpha, beta, guess, lapse, pse_px (x where F = 0.5), pse_ci_low, pse_ci_high, jnd_px ((x at F = 0.75 - x at F = 0.25) / 2), jnd_ci_low, jnd_ci_high (percentile intervals of the parametric bootstrap), ce_px (pse_px - the shaft&apos;s length), ce_pct, ce_mm, ce_deg (empty for counts tables, which have no shaft), log_likelihood, deviance, deviance_p, flags. A row ALL per condition holds the mean of the observers&apos; PSEs and JNDs with Student&apos;s t 95 % interval of them, its constant errors, n_trials and the model; its other cells are empty. The same files, options and seed give the same numbers.</source>
+        <translation>表の列: observer、condition、n_trials、n_levels、model、alpha、beta、guess、lapse、pse_px（F = 0.5 となる x）、pse_ci_low、pse_ci_high、jnd_px（(F = 0.75 の x - F = 0.25 の x) / 2）、jnd_ci_low、jnd_ci_high（パラメトリック・ブートストラップのパーセンタイル区間）、ce_px（pse_px - 主線の長さ）、ce_pct、ce_mm、ce_deg（主線のない度数表では空）、log_likelihood、deviance、deviance_p、flags。条件ごとの ALL 行には、観察者の PSE と JND の平均とそのスチューデントの t による 95 % 区間、恒常誤差、n_trials とモデルが入り、ほかのセルは空です。同じファイル、オプション、シードからは同じ数値が得られます。</translation>
+    </message>
 </context>
 </TS>

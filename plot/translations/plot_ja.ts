@@ -83,5 +83,37 @@
         <source>No settings</source>
         <translation>設定値がありません</translation>
     </message>
+    <message>
+        <source>Condition %1</source>
+        <translation>条件 %1</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>水準</translation>
+    </message>
+    <message>
+        <source>Proportion &quot;comparison longer&quot;</source>
+        <translation>「比較刺激が長い」の割合</translation>
+    </message>
+    <message>
+        <source>Proportion at a level</source>
+        <translation>水準ごとの割合</translation>
+    </message>
+    <message>
+        <source>(area in proportion to trials)</source>
+        <translation>（面積は試行数に比例）</translation>
+    </message>
+    <message>
+        <source>Fitted function</source>
+        <translation>あてはめた関数</translation>
+    </message>
+    <message>
+        <source>PSE, 95 % interval</source>
+        <translation>PSE と 95 % 区間</translation>
+    </message>
+    <message>
+        <source>No trials</source>
+        <translation>試行がありません</translation>
+    </message>
 </context>
 </TS>

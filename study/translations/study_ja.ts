@@ -587,5 +587,49 @@
         <source>trial %1: %2</source>
         <translation>試行 %1: %2</translation>
     </message>
+    <message>
+        <source>a counts table has the columns %1, %2 and %3, and optionally %4 and %5</source>
+        <translation>度数表の列は %1、%2、%3 と、任意で %4、%5 です</translation>
+    </message>
+    <message>
+        <source>not a column of a counts table: %1</source>
+        <translation>度数表の列ではありません。%1</translation>
+    </message>
+    <message>
+        <source>this column stands twice in the header</source>
+        <translation>この列がヘッダーに 2 回あります</translation>
+    </message>
+    <message>
+        <source>no column %1: %2</source>
+        <translation>列 %1 がありません。%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a number of trials above 0</source>
+        <translation>%1 は 0 より大きい試行数ではありません</translation>
+    </message>
+    <message>
+        <source>the observer name %1 is kept for the rows across observers</source>
+        <translation>観察者名 %1 は観察者全体の行のために予約されています</translation>
+    </message>
+    <message>
+        <source>%1 is not a count from 0 to n (%2)</source>
+        <translation>%1 は 0 から n（%2）までの回数ではありません</translation>
+    </message>
+    <message>
+        <source>observer %1, condition %2</source>
+        <translation>観察者 %1、条件 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 level; a psychometric function needs at least two different levels</source>
+        <translation>%1: 水準が %2 個です。心理測定関数には異なる水準が 2 個以上必要です</translation>
+    </message>
+    <message>
+        <source>%1: the level %2 is not above 0, as the Weibull needs</source>
+        <translation>%1: 水準 %2 が 0 より大きくありません。ワイブル関数には 0 より大きい水準が必要です</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a finite number; the levels are too far apart</source>
+        <translation>%1: %2 が有限の数になりません。水準どうしが離れすぎています</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,180 @@
+// The counts table's reader and the table of psychometric fits: where bad
+// input is named, how rows merge, the constant error in mm and degrees, the
+// groups that cannot be fitted, and the same bytes on any number of threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "counts_table.h"
+#include "fit_table.h"
+#include "input_error.h"
+
+namespace yabane::study {
+namespace {
+
+TEST(CountsTable, ReadsColumnsInAnyOrderWithOrWithoutNames) {
+  const auto rows = readCountsTable("k,condition,level,n\r\n3,A,-2.5,10\n10,\"B\nC\",4,10\n", "t.csv");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].observer, "");
+  EXPECT_EQ(rows[0].condition, "A");
+  EXPECT_EQ(rows[0].counts.level, -2.5);
+  EXPECT_EQ(rows[0].counts.n, 10);
+  EXPECT_EQ(rows[0].counts.k, 3);
+  EXPECT_EQ(rows[1].condition, "B\nC");
+  EXPECT_EQ(rows[1].line, 3u);
+  EXPECT_EQ(rows[1].counts.k, 10);
+  EXPECT_TRUE(isCountsHeader({"observer", "n", "level", "k"}));
+  EXPECT_FALSE(isCountsHeader({"level", "n", "correct"}));
+}
+
+TEST(CountsTable, BadInputNamesFileLineAndColumn) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"level,n,k\n10,5,6\n", "t.csv:2: column 'k': '6' is not a count from 0 to n (5)"},
+      {"level,n,k\n10,5,-1\n", "t.csv:2: column 'k': '-1' is not a count from 0 to n (5)"},
+      {"level,n,k\n10,5,1.5\n", "t.csv:2: column 'k': '1.5' is not a whole number in range"},
+      {"level,n,k\n10,0,0\n", "t.csv:2: column 'n': '0' is not a number of trials above 0"},
+      {"level,n,k\n10,-4,0\n", "t.csv:2: column 'n': '-4' is not a number of trials above 0"},
+      {"level,n,k\n10,2.5,1\n", "t.csv:2: column 'n': '2.5' is not a whole number in range"},
+      {"level,n,k\n10,5,1\ninf,5,1\n", "t.csv:3: column 'level': 'inf' is not a number"},
+      {"level,n,k\nnan,5,1\n", "t.csv:2: column 'level': 'nan' is not a number"},
+      {"level,n,k\n1e999,5,1\n", "t.csv:2: column 'level': '1e999' is not a number"},
+      {"k,n,level\n1,5,\n", "t.csv:2: column 'level': '' is not a number"},
+      {"level,n\n10,5\n",
+       "t.csv:1: no column 'k': a counts table has the columns level, n and k, and optionally observer and condition"},
+      {"level,n,k,obsever\n10,5,1,P\n",
+       "t.csv:1: column 'obsever': not a column of a counts table: a counts table has the columns level, n and k, and "
+       "optionally observer and condition"},
+      {"level,n,k,n\n10,5,1,5\n", "t.csv:1: column 'n': this column stands twice in the header"},
+      {"observer,level,n,k\nP,1,5,1\nALL,2,5,1\n",
+       "t.csv:3: column 'observer': the observer name 'ALL' is kept for the rows across observers"},
+      {"condition,level,n,k\n\"A\nB\",1,5,1\n,2,5,1\n", "t.csv:4: column 'condition': empty"},
+      {"level,n,k\n10,5\n", "t.csv:2: 2 fields where the header has 3"},
+      {"level,n,k\n10,5,\"1\n", "t.csv:2: "},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      readCountsTable(text, "t.csv");
+      ADD_FAILURE() << text << " was read";
+    } catch (const InputError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(message)) << text << "\n" << e.what();
+    }
+  }
+}
+
+FitInput countsInput(std::string_view text) {
+  FitInput input;
+  for (const CountsRow& row : readCountsTable(text, "t.csv")) input.add(row);
+  return input;
+}
+
+// Two observers, two conditions, graded answers at five levels.
+constexpr std::string_view twoByTwo =
+    "observer,condition,level,n,k\n"
+    "P,A,80,20,2\nP,A,90,20,6\nP,A,100,20,11\nP,A,110,20,15\nP,A,120,20,19\n"
+    "Q,A,80,20,1\nQ,A,90,20,3\nQ,A,100,20,8\nQ,A,110,20,14\nQ,A,120,20,18\n"
+    "P,B,80,20,4\nP,B,90,20,9\nP,B,100,20,12\nP,B,110,20,17\nP,B,120,20,20\n"
+    "Q,B,80,20,3\nQ,B,90,20,7\nQ,B,100,20,13\nQ,B,110,20,16\nQ,B,120,20,19\n";
+
+TEST(FitTable, RowsOfOneLevelMergeFromAnyRow) {
+  // P's 11 of 20 at 100 split into 4 of 8 and 7 of 12, in another order.
+  std::string split(twoByTwo);
+  split.replace(split.find("P,A,100,20,11\n"), 14, "");
+  split += "P,A,100,8,4\nP,A,100,12,7\n";
+  const FitTableOptions options{.resamples = 30};
+  EXPECT_EQ(fitCsv(fitTable(countsInput(split), options)), fitCsv(fitTable(countsInput(twoByTwo), options)));
+  const FitTable table = fitTable(countsInput(split), options);
+  const FitRow* p = table.find("P", 0);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->counts.size(), 5u);
+  EXPECT_EQ(p->counts[2].n, 20);
+  EXPECT_EQ(p->counts[2].k, 11);
+  EXPECT_EQ(p->nTrials, 100);
+}
+
+TEST(FitTable, SameBytesOnOneThreadAndOnSeveral) {
+  const FitInput input = countsInput(twoByTwo);
+  FitTableOptions options{.resamples = 40, .seed = 7};
+  options.threads = 1;
+  const std::string one = fitCsv(fitTable(input, options));
+  options.threads = 3;
+  EXPECT_EQ(fitCsv(fitTable(input, options)), one);
+  options.seed = 8;
+  EXPECT_NE(fitCsv(fitTable(input, options)), one);
+}
+
+TEST(FitTable, OrderByConditionOrByObserver) {
+  const FitInput input = countsInput(twoByTwo);
+  const auto order = [&](SummaryOrder o) {
+    const FitTable table = fitTable(input, {.resamples = 0, .order = o});
+    std::vector<std::string> rows;
+    for (const FitRow& r : table.rows) rows.push_back(r.observer + table.conditions[r.condition].label);
+    return rows;
+  };
+  EXPECT_EQ(order(SummaryOrder::ByCondition), (std::vector<std::string>{"PA", "QA", "ALLA", "PB", "QB", "ALLB"}));
+  EXPECT_EQ(order(SummaryOrder::ByObserver), (std::vector<std::string>{"PA", "PB", "QA", "QB", "ALLA", "ALLB"}));
+}
+
+// The constant error in mm and degrees: the mean over the trials of the
+// PSE's error converted by each trial's calibration.
+TEST(FitTable, ConstantErrorInEachTrialsUnits) {
+  Parameters parameters;
+  parameters[Parameter::ShaftLength] = 200;
+  FitInput input;
+  const int levels[] = {180, 190, 200, 210, 220, 230};
+  const int longer[] = {1, 3, 6, 11, 15, 18};  // of 20 at each level
+  for (std::size_t l = 0; l < 6; ++l)
+    for (int t = 0; t < 20; ++t) {
+      // Half the trials at 4 px/mm from 500 mm, half at 2 px/mm from 1000 mm.
+      const bool first = t % 2 == 0;
+      input.addTrial("P", "A", parameters, levels[l], t < longer[l], first ? 4.0 : 2.0, first ? 500.0 : 1000.0,
+                     Message("trial"));
+    }
+  const FitTable table = fitTable(input, {.resamples = 0});
+  const FitRow& row = table.rows.front();
+  ASSERT_TRUE(row.fit);
+  EXPECT_EQ(row.nTrials, 120);
+  const double pse = row.psePx, ce = pse - 200;
+  EXPECT_GT(ce, 5);  // fewer than half the answers "longer" up to 210
+  EXPECT_DOUBLE_EQ(*row.cePx, ce);
+  EXPECT_DOUBLE_EQ(*row.cePct, ce / 2);
+  EXPECT_NEAR(*row.ceMm, (ce / 4 + ce / 2) / 2, 1e-12);
+  const auto deg = [](double mm, double distance) { return 2 * std::atan(mm / (2 * distance)) * 180 / std::numbers::pi; };
+  EXPECT_NEAR(*row.ceDeg, (deg(pse / 4, 500) - deg(50, 500) + deg(pse / 2, 1000) - deg(100, 1000)) / 2, 1e-12);
+  // One trial without a calibration: no value in mm or degrees.
+  input.addTrial("P", "A", parameters, 200, true, std::nullopt, std::nullopt, Message("trial"));
+  const FitRow& without = fitTable(input, {.resamples = 0}).rows.front();
+  EXPECT_TRUE(without.cePx);
+  EXPECT_FALSE(without.ceMm);
+  EXPECT_FALSE(without.ceDeg);
+  // A counts table has no shaft: no constant error at all.
+  const FitTable counts = fitTable(countsInput(twoByTwo), {.resamples = 0});
+  EXPECT_FALSE(counts.rows.front().cePx);
+}
+
+TEST(FitTable, GroupsThatCannotBeFittedAreNamed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"observer,condition,level,n,k\nP,A,1,5,2\nP,A,2,5,3\nQ,A,1,5,2\nQ,A,1,5,3\n",
+       "observer 'Q', condition 'A': 1 level; a psychometric function needs at least two different levels"},
+      {"level,n,k\n0,5,2\n2,5,3\n", "observer '', condition '': the level 0 is not above 0, as the Weibull needs"},
+  };
+  FitTableOptions weibull{.resamples = 0};
+  weibull.fit.sigmoid = Sigmoid::Weibull;
+  for (const auto& [text, message] : cases) {
+    try {
+      fitTable(countsInput(text), weibull);
+      ADD_FAILURE() << text;
+    } catch (const FitTableError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
+  Parameters a, b;
+  b[Parameter::ShaftLength] = 300;
+  FitInput input;
+  input.addTrial("P", "A", a, 1, true, {}, {}, Message("trial 1"));
+  EXPECT_THROW(input.addTrial("P", "A", b, 1, true, {}, {}, Message("trial 2")), FitTableError);
+  EXPECT_THROW(input.addTrial("ALL", "B", b, 1, true, {}, {}, Message("trial 3")), FitTableError);
+}
+
+}  // namespace
+}  // namespace yabane::study
