@@ -74,7 +74,12 @@ FitRow observerRow(const std::string& observer, std::size_t index, const FitCond
     row.counts.push_back(counts);
     row.nTrials += counts.n;
   }
-  const PsychometricFit fit = fitPsychometric(row.counts, options.fit);
+  PsychometricFit fit;
+  try {
+    fit = fitPsychometric(row.counts, options.fit);
+  } catch (const FitInputError& e) {
+    throw FitTableError(Message(YABANE_TEXT("study", "%1: %2"), {groupName(observer, condition.label), std::string(e.what())}));
+  }
   row.fit = fit;
   row.psePx = fit.pse;
   row.jndPx = fit.jnd;

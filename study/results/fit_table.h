@@ -150,8 +150,9 @@ struct FitTable {
 
 // Fits every observer's answers in every condition. Throws FitTableError
 // (before any fit) for a condition of an observer with fewer than two
-// levels, or with a level at or below 0 for the Weibull; the options are
-// fitPsychometric's to check (FitInputError).
+// levels, or with a level at or below 0 for the Weibull, and for options
+// that fitPsychometric refuses (its FitInputError's text after the
+// observer and condition).
 FitTable fitTable(const FitInput& input, const FitTableOptions& options = {});
 
 // The names of the columns, in order.

@@ -168,6 +168,15 @@ TEST(FitTable, GroupsThatCannotBeFittedAreNamed) {
       EXPECT_EQ(e.what(), message);
     }
   }
+  // Options no fit can take, named with the first row.
+  FitTableOptions lapse{.resamples = 0};
+  lapse.fit.lapse = 0.7;
+  try {
+    fitTable(countsInput(twoByTwo), lapse);
+    ADD_FAILURE() << "a lapse rate of 0.7 was taken";
+  } catch (const FitTableError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("observer 'P', condition 'A': ")) << e.what();
+  }
   Parameters a, b;
   b[Parameter::ShaftLength] = 300;
   FitInput input;
