@@ -11,13 +11,20 @@
 // name and renamed into place. The plot's texts are Japanese unless
 // --language says otherwise: the data files do not name their design's
 // language, and files of several designs may be summarised together.
+// Forced-choice data files given beside the adjustment files are fitted
+// (fit_table.h: 2,000 refits, none with --bootstrap 0, seeded by --seed) and each
+// observer's PSE by both methods compared (method_comparison.h): a second
+// table on stdout, and with --out a CSV beside summary.csv,
+// "<name>_methods.csv".
 #include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <system_error>
 
+#include "choice_answers.h"
 #include "data_file.h"
+#include "method_comparison.h"
 #include "derived_check.h"
 #include "design.h"
 #include "headless_gui.h"
@@ -73,6 +80,14 @@ std::string descriptionPath(const std::string& csv) {
   return (extension ? csv.substr(0, dot) : csv) + ".json";
 }
 
+// The comparison of the methods beside summary.csv: "summary_methods.csv".
+std::string methodsPath(const std::string& csv) {
+  const std::size_t slash = csv.rfind('/');
+  const std::size_t dot = csv.rfind('.');
+  const bool extension = dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
+  return (extension ? csv.substr(0, dot) : csv) + "_methods.csv";
+}
+
 void save(const std::string& path, const char* bytes, std::size_t size) {
   saveFile(path, {reinterpret_cast<const std::uint8_t*>(bytes), size});
 }
@@ -91,9 +106,15 @@ int summarise(const Options& options) {
     return fail(exitBadInput, study::Message(YABANE_TEXT("cli", "--plot: %1 does not end in .svg, .png or .pdf"),
                                              {study::quotedText(options.plot)}));
 
+  std::vector<std::string> adjustmentFiles, choiceFiles;
+  for (const std::string& file : options.data) (study::isChoiceFile(file) ? choiceFiles : adjustmentFiles).push_back(file);
+  if (adjustmentFiles.empty())
+    return fail(exitBadInput, YABANE_TEXT("cli", "only forced-choice data files: `yabane-study fit` fits them; summary "
+                                                 "compares them with the adjustment data files given beside them"));
   const std::string description = options.out.empty() ? std::string() : descriptionPath(options.out);
+  const std::string methods = options.out.empty() || choiceFiles.empty() ? std::string() : methodsPath(options.out);
   std::vector<std::string> outputs;
-  for (const std::string* output : {&options.out, &description, &options.plot}) {
+  for (const std::string* output : {&options.out, &description, &methods, &options.plot}) {
     if (!output->empty()) outputs.push_back(*output);
   }
   if (const auto clash = fileClash(options.data, outputs)) return fail(exitBadInput, *clash);
@@ -108,9 +129,18 @@ int summarise(const Options& options) {
                                       .commandLine = commandLine(),
                                       .inputs = {},
                                       .table = options.out.substr(folderOf(options.out).size())};
+  study::FitInput choices;
   try {
-    readAll(options.data, input, disagreements, provenance.inputs);
+    readAll(adjustmentFiles, input, disagreements, provenance.inputs);
+    study::ChoiceReading reading;
+    for (const std::string& file : choiceFiles) {
+      study::DataFileRead read = study::takeChoiceFile(choices, file, reading);
+      provenance.inputs.push_back({file, std::move(read.sha256), read.rows});
+    }
+    disagreements.insert(disagreements.end(), reading.disagreements.begin(), reading.disagreements.end());
   } catch (const study::SummaryError& e) {
+    return fail(exitBadInput, terminalText(e));
+  } catch (const study::FitTableError& e) {
     return fail(exitBadInput, terminalText(e));
   }
   for (const study::Message& line : disagreements)
@@ -144,12 +174,33 @@ int summarise(const Options& options) {
                             std::to_string(summary.conditions.size()), std::to_string(settings.bootstrapResamples),
                             std::to_string(settings.seed)}))
             << '\n';
+  std::optional<study::MethodComparison> compared;
+  if (!choiceFiles.empty()) {
+    try {
+      compared = study::compareMethods(
+          summary, study::fitTable(choices, {.resamples = settings.bootstrapResamples == 0 ? 0 : study::defaultFitResamples,
+                                            .seed = settings.seed}));
+    } catch (const study::FitTableError& e) {
+      return fail(exitBadInput, terminalText(e));
+    }
+  }
   if (!writeOut(study::summaryText(summary))) return fail(exitFailed, cannotWriteOut);
+  if (compared) {
+    const std::string title = terminalText(YABANE_TEXT(
+        "cli", "Adjustment and forced choice: each observer's PSE by both methods and their difference (forced choice "
+               "- adjustment, px) with its 95 % interval; per condition the mean difference and the limits of "
+               "agreement (mean +- 1.96 sd)"));
+    if (!writeOut("\n" + title + "\n" + study::methodsText(*compared))) return fail(exitFailed, cannotWriteOut);
+  }
   if (!options.out.empty()) {
     const std::string csv = study::summaryCsv(summary);
     const std::string json = study::summaryDescription(summary, provenance);
     save(options.out, csv.data(), csv.size());
     save(description, json.data(), json.size());
+    if (compared) {
+      const std::string table = study::methodsCsv(*compared);
+      save(methods, table.data(), table.size());
+    }
   }
   if (format) {
     const plot::HeadlessGui gui;

@@ -1,0 +1,41 @@
+#include "choice_answers.h"
+
+#include "csv_blocks.h"
+#include "derived_check.h"
+#include "input_error.h"
+#include "shown_text.h"
+#include "summary_input.h"
+
+namespace yabane::study {
+
+double choiceLevel(const ChoiceRow& row) {
+  if (!row.offsetPx) return row.comparisonLength;
+  return double(row.parameters[Parameter::ShaftLength]) + *row.offsetPx;
+}
+
+DataFileRead takeChoiceFile(FitInput& input, const std::string& path, ChoiceReading& reading) {
+  return forEachChoiceRow(path, [&](const ChoiceRow& row, std::size_t line) {
+    const Message where = trialName(row.session, row.trial);
+    if (!reading.trials.emplace(row.session, row.trial).second)
+      throw FitTableError(Message(YABANE_TEXT("study", "%1 appears twice (the same data file given twice?)"), {where}));
+    for (const DerivedDisagreement& d : choiceDisagreements(row))
+      reading.disagreements.push_back(Message(YABANE_TEXT("study", "%1:%2: %3"),
+                                              {shownText(path, shownPathCharacters), std::to_string(line),
+                                               disagreementText(d)}));
+    input.addTrial(row.observer, row.condition, row.parameters, choiceLevel(row), row.response == row.comparisonSide,
+                   row.pxPerMm, row.viewingDistanceMm, where);
+  });
+}
+
+bool isChoiceFile(const std::string& path) {
+  if (path == "-") return false;
+  try {
+    CsvBlocks blocks(path);
+    const std::vector<CsvRecord> records = blocks.next();
+    return !records.empty() && isChoiceHeader(records.front().fields);
+  } catch (const InputError&) {
+    return false;
+  }
+}
+
+}  // namespace yabane::study
