@@ -24,6 +24,7 @@ void addPlanCommand(CLI::App& app, int& status);
 void addExportCommand(CLI::App& app, int& status);
 void addVerifyCommand(CLI::App& app, int& status);
 void addSummaryCommand(CLI::App& app, int& status);
+void addSimulateCommand(CLI::App& app, int& status);
 void addFitCommand(CLI::App& app, int& status);
 
 // Runs a subcommand's work and returns its exit status: the work's own, or

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   addExportCommand(app, status);
   addVerifyCommand(app, status);
   addSummaryCommand(app, status);
+  addSimulateCommand(app, status);
   addFitCommand(app, status);
   try {
     app.parse(argc, argv);
