@@ -253,5 +253,97 @@
         <source>The table&apos;s columns: observer, condition, n_trials, n_levels, model, alpha, beta, guess, lapse, pse_px (x where F = 0.5), pse_ci_low, pse_ci_high, jnd_px ((x at F = 0.75 - x at F = 0.25) / 2), jnd_ci_low, jnd_ci_high (percentile intervals of the parametric bootstrap), ce_px (pse_px - the shaft&apos;s length), ce_pct, ce_mm, ce_deg (empty for counts tables, which have no shaft), log_likelihood, deviance, deviance_p, flags. A row ALL per condition holds the mean of the observers&apos; PSEs and JNDs with Student&apos;s t 95 % interval of them, its constant errors, n_trials and the model; its other cells are empty. The same files, options and seed give the same numbers.</source>
         <translation>表の列: observer、condition、n_trials、n_levels、model、alpha、beta、guess、lapse、pse_px（F = 0.5 となる x）、pse_ci_low、pse_ci_high、jnd_px（(F = 0.75 の x - F = 0.25 の x) / 2）、jnd_ci_low、jnd_ci_high（パラメトリック・ブートストラップのパーセンタイル区間）、ce_px（pse_px - 主線の長さ）、ce_pct、ce_mm、ce_deg（主線のない度数表では空）、log_likelihood、deviance、deviance_p、flags。条件ごとの ALL 行には、観察者の PSE と JND の平均とそのスチューデントの t による 95 % 区間、恒常誤差、n_trials とモデルが入り、ほかのセルは空です。同じファイル、オプション、シードからは同じ数値が得られます。</translation>
     </message>
+    <message>
+        <source>give either --answers or the model observer&apos;s --pse-px and --sigma-px, not both</source>
+        <translation>--answers か、モデル観察者の --pse-px と --sigma-px のどちらか一方を指定してください</translation>
+    </message>
+    <message>
+        <source>give the model observer&apos;s --pse-px and --sigma-px, or --answers FILE</source>
+        <translation>モデル観察者の --pse-px と --sigma-px、または --answers FILE を指定してください</translation>
+    </message>
+    <message>
+        <source>--answers: an adjustment design&apos;s trials are set, not answered; give --pse-px and --sigma-px</source>
+        <translation>--answers: 調整法のデザインの試行は回答ではなく調整です。--pse-px と --sigma-px を指定してください</translation>
+    </message>
+    <message>
+        <source>--pse-px: must be a finite number</source>
+        <translation>--pse-px: 有限の数でなければなりません</translation>
+    </message>
+    <message>
+        <source>--sigma-px: must be a number above 0</source>
+        <translation>--sigma-px: 0 より大きい数でなければなりません</translation>
+    </message>
+    <message>
+        <source>--lapse: must be from 0 to below 0.5</source>
+        <translation>--lapse: 0 以上 0.5 未満でなければなりません</translation>
+    </message>
+    <message>
+        <source>--observer: %1 cannot be a file name: %2</source>
+        <translation>--observer: %1 はファイル名にできません: %2</translation>
+    </message>
+    <message>
+        <source>%1: cannot make the folder: %2</source>
+        <translation>%1: フォルダーを作れません: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 trials</source>
+        <translation>%1: %2 試行</translation>
+    </message>
+    <message>
+        <source>the answers ran out before the last trial: the session is stopped, as an observer&apos;s would be</source>
+        <translation>最後の試行の前に回答が尽きました: 観察者の場合と同じく、セッションは中止されています</translation>
+    </message>
+    <message>
+        <source>%1 answers left over, not used</source>
+        <translation>回答が %1 個余りました（使っていません）</translation>
+    </message>
+    <message>
+        <source>Run a design without a window, answered by a model observer or from a file, and write the files a session writes.</source>
+        <translation>ウィンドウなしでデザインを実行し、モデル観察者またはファイルの回答で答えて、セッションが書くファイルを書き出します。</translation>
+    </message>
+    <message>
+        <source>the simulated observer&apos;s id</source>
+        <translation>シミュレーションする観察者の ID</translation>
+    </message>
+    <message>
+        <source>folder of the session&apos;s files (made if missing)</source>
+        <translation>セッションのファイルのフォルダー（なければ作ります）</translation>
+    </message>
+    <message>
+        <source>seed of the observer&apos;s answers, and of the plan where the design names none; the same seed gives the same files</source>
+        <translation>観察者の回答のシード（デザインにシードがなければ試行計画のシードも）。同じシードからは同じファイルが得られます</translation>
+    </message>
+    <message>
+        <source>the model observer&apos;s point of subjective equality, as an offset in px from the shaft length</source>
+        <translation>モデル観察者の主観的等価点（主線の長さからのずれ、px）</translation>
+    </message>
+    <message>
+        <source>the model observer&apos;s spread in px</source>
+        <translation>モデル観察者のばらつき（px）</translation>
+    </message>
+    <message>
+        <source>the model observer&apos;s lapse rate (0)</source>
+        <translation>モデル観察者のラプス率（0）</translation>
+    </message>
+    <message>
+        <source>answers from a file, one a line in trial order: 1 the comparison looked longer, 0 not</source>
+        <translation>ファイルからの回答。試行順に 1 行に 1 つ: 1 比較刺激が長く見えた、0 そうでない</translation>
+    </message>
+    <message>
+        <source>The model observer answers &quot;comparison longer&quot; with probability L + (1 - 2L) Phi((offset - P) / S),
+and in an adjustment design sets the length to shaft + P + S z. The clock is simulated: the session
+starts at 1970-01-01T00:00:00Z, so its files are named by that time.</source>
+        <translation>モデル観察者は確率 L + (1 - 2L) Phi((offset - P) / S) で「比較刺激が長い」と答え、
+調整法のデザインでは長さを shaft + P + S z にします。時計はシミュレーションです: セッションは
+1970-01-01T00:00:00Z に始まり、ファイル名もその時刻になります。</translation>
+    </message>
+    <message>
+        <source>only forced-choice data files: `yabane-study fit` fits them; summary compares them with the adjustment data files given beside them</source>
+        <translation>強制選択のデータファイルだけです: それらは `yabane-study fit` であてはめます。summary は、一緒に指定された調整法のデータファイルと比べます</translation>
+    </message>
+    <message>
+        <source>Adjustment and forced choice: each observer&apos;s PSE by both methods and their difference (forced choice - adjustment, px) with its 95 % interval; per condition the mean difference and the limits of agreement (mean +- 1.96 sd)</source>
+        <translation>調整法と強制選択: 観察者ごとの両方法の PSE とその差（強制選択 - 調整法、px）と 95 % 区間。条件ごとに差の平均と一致限界（平均 ± 1.96 sd）</translation>
+    </message>
 </context>
 </TS>

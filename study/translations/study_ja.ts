@@ -631,5 +631,81 @@
         <source>%1: %2 is not a finite number; the levels are too far apart</source>
         <translation>%1: %2 が有限の数になりません。水準どうしが離れすぎています</translation>
     </message>
+    <message>
+        <source>%1 is not a forced-choice procedure (constant, staircase, quest)</source>
+        <translation>%1 は強制選択の手続き（constant、staircase、quest）ではありません</translation>
+    </message>
+    <message>
+        <source>%1 is not a staircase&apos;s number, 1 or more</source>
+        <translation>%1 は階段の番号（1 以上）ではありません</translation>
+    </message>
+    <message>
+        <source>%1: %2 levels x %3 reps, %4 trials</source>
+        <translation>%1: %2 水準 × %3 回、%4 試行</translation>
+    </message>
+    <message>
+        <source>%1: %2 staircases, at most %3 trials</source>
+        <translation>%1: 階段 %2 本、最大 %3 試行</translation>
+    </message>
+    <message>
+        <source>%1: QUEST+, %2 trials</source>
+        <translation>%1: QUEST+、%2 試行</translation>
+    </message>
+    <message>
+        <source>must be a list of whole numbers, [1, 2]</source>
+        <translation>整数のリスト（[1, 2] など）でなければなりません</translation>
+    </message>
+    <message>
+        <source>must be a list of numbers, [0.5, 1]</source>
+        <translation>数のリスト（[0.5, 1] など）でなければなりません</translation>
+    </message>
+    <message>
+        <source>must be an object, { ... }</source>
+        <translation>オブジェクト（{ ... }）でなければなりません</translation>
+    </message>
+    <message>
+        <source>must be a list of staircases, [{&quot;start_px&quot;: 30, ...}, ...]</source>
+        <translation>階段のリスト（[{&quot;start_px&quot;: 30, ...}, ...] など）でなければなりません</translation>
+    </message>
+    <message>
+        <source>must list at least one level</source>
+        <translation>水準を少なくとも 1 つ挙げなければなりません</translation>
+    </message>
+    <message>
+        <source>the levels are in ascending order, each once: %1 follows %2</source>
+        <translation>水準は昇順に 1 回ずつ挙げます: %2 の後に %1 があります</translation>
+    </message>
+    <message>
+        <source>belongs to the procedure %1, and this design&apos;s is &quot;%2&quot;</source>
+        <translation>手続き %1 のキーですが、このデザインの手続きは &quot;%2&quot; です</translation>
+    </message>
+    <message>
+        <source>missing: the procedure &quot;constant&quot; shows the comparison at these levels</source>
+        <translation>ありません: 手続き &quot;constant&quot; はこの水準で比較刺激を示します</translation>
+    </message>
+    <message>
+        <source>forced-choice plan</source>
+        <translation>強制選択の試行計画</translation>
+    </message>
+    <message>
+        <source>forced-choice data file</source>
+        <translation>強制選択のデータファイル</translation>
+    </message>
+    <message>
+        <source>more rows than the plan and its answers have trials</source>
+        <translation>試行計画とその回答から決まる試行より行が多くあります</translation>
+    </message>
+    <message>
+        <source>the row of trial %1 is not what the plan and the answers before it give: expected %2</source>
+        <translation>試行 %1 の行が、試行計画とそれまでの回答から決まるものと違います: 期待される行 %2</translation>
+    </message>
+    <message>
+        <source>not the hash of the image drawn again: the row has been changed since it was written</source>
+        <translation>描き直した画像のハッシュではありません: 行は書き込まれた後に変更されています</translation>
+    </message>
+    <message>
+        <source>%1 is not an answer: 1 (the comparison looked longer) or 0 (it did not)</source>
+        <translation>%1 は回答ではありません: 1（比較刺激が長く見えた）か 0（そうでない）です</translation>
+    </message>
 </context>
 </TS>
