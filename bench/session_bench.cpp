@@ -4,6 +4,12 @@
 // screen needs for it, a bare widget's repaint of a 400 x 400 image. Target:
 // a step within 2x the bare repaint.
 //
+// And a forced-choice answer, from the Left or Right key to the next trial
+// painted (the row written and synced, the next level chosen, both images
+// drawn, the window painted), for QUEST+ on its default grid (21 levels x
+// 11 x 10 x 5) and for the default staircases, beside the key step. Target:
+// within 2x the key step.
+//
 // And a key held at 30 repeats per second for a second: every step painted
 // before the next repeat arrives (counters: steps painted, the slowest step
 // in ms, repeats that found the one before still in progress), else it
@@ -24,6 +30,8 @@
 #include "design.h"
 #include "extended.h"
 #include "image_control.h"
+#include "choice_start.h"
+#include "choice_window.h"
 #include "observer_window.h"
 #include "session_start.h"
 #include "paint_counter.h"
@@ -113,6 +121,52 @@ void BM_BareRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_BareRepaint);
 
+// A forced-choice session of 30 conditions in a folder of its own, its
+// window shown: far more trials than a benchmark's run answers.
+struct ChoiceSession {
+  explicit ChoiceSession(const std::string& procedure) {
+    std::string conditions = "condition,shaft-length\n";
+    for (int c = 0; c < 30; ++c) conditions += "c" + std::to_string(c) + "," + std::to_string(100 + 4 * c) + "\n";
+    writeFile(dir.filePath("c.csv"), conditions.c_str());
+    writeFile(dir.filePath("d.json"),
+              (R"({"conditions": "c.csv", "seed": 1, "min_view_ms": 0, "procedure": ")" + procedure + "\"}").c_str());
+    const study::Design design = study::loadDesign(dir.filePath("d.json").toStdString());
+    study::SessionContext context;
+    context.now = std::chrono::system_clock::now();
+    window = std::make_unique<session::ChoiceWindow>(
+        study::startChoiceSession(design, 1, dir.path().toStdString(), "bench", context), QString(),
+        session::Clock::system());
+    window->resize(1000, 500);
+    window->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &space);
+    QApplication::processEvents();
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<session::ChoiceWindow> window;
+};
+
+// An answer, Left or Right in turn, from the key to the next trial painted:
+// the row written and synced, the procedure's next level, both images drawn
+// and the window painted.
+void answerSteps(benchmark::State& state, const std::string& procedure) {
+  ChoiceSession session(procedure);
+  PaintCounter comparison(&session.window->comparisonImage());
+  bool right = true;
+  for (auto _ : state) {
+    keyPress(session.window.get(), right ? Qt::Key_Right : Qt::Key_Left, false);
+    right = !right;
+  }
+  if (session.window->run().finished()) state.SkipWithError("the session ran out of trials");
+  if (comparison.paints < state.iterations()) state.SkipWithError("a next trial was not painted");
+  state.counters["answered"] = double(session.window->run().done());
+}
+void BM_AnswerQuest(benchmark::State& state) { answerSteps(state, "quest"); }
+void BM_AnswerStaircase(benchmark::State& state) { answerSteps(state, "staircase"); }
+BENCHMARK(BM_AnswerQuest);
+BENCHMARK(BM_AnswerStaircase);
+
 // Thirty repeats of a held key, 33 ms apart, through the event loop.
 void BM_HeldKey30PerSecond(benchmark::State& state) {
   for (auto _ : state) {
@@ -153,5 +207,8 @@ int main(int argc, char** argv) {
   QApplication app(toolkitArgc, argv);
   yabane::ensureExtendedMode();
   return yabane::bench::runWithTargets(argc, argv,
-                                       {{"BM_KeyStep", "BM_BareRepaint", 2.0, "key step / bare 400 x 400 repaint"}});
+                                       {{"BM_KeyStep", "BM_BareRepaint", 2.0, "key step / bare 400 x 400 repaint"},
+                                        {"BM_AnswerQuest", "BM_KeyStep", 2.0, "QUEST+ answer to next trial / key step"},
+                                        {"BM_AnswerStaircase", "BM_KeyStep", 2.0,
+                                         "staircase answer to next trial / key step"}});
 }

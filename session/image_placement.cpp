@@ -22,6 +22,11 @@ QSize spaceForImages(int side, qreal devicePixelRatio, int jitterPx) {
 }
 
 ImagePlacement placeImages(QSize window, int side, qreal devicePixelRatio, int jitterPx, const study::Trial& trial) {
+  return placeImages(window, side, devicePixelRatio, jitterPx, trial.testSide, trial.testShift, trial.comparisonShift);
+}
+
+ImagePlacement placeImages(QSize window, int side, qreal devicePixelRatio, int jitterPx, study::Side testSide,
+                           study::Shift testShift, study::Shift comparisonShift) {
   const int jitter = logical(jitterPx, devicePixelRatio);
   const int left = (window.width() - (2 * side + imageGap + 2 * jitter)) / 2;
   const int right = left + side + imageGap + 2 * jitter;
@@ -29,8 +34,8 @@ ImagePlacement placeImages(QSize window, int side, qreal devicePixelRatio, int j
   const auto at = [&](int x, study::Shift shift) {
     return QRect(x + logical(shift.x, devicePixelRatio), top + logical(shift.y, devicePixelRatio), side, side);
   };
-  const bool testLeft = trial.testSide == study::Side::Left;
-  return {at(testLeft ? left : right, trial.testShift), at(testLeft ? right : left, trial.comparisonShift)};
+  const bool testLeft = testSide == study::Side::Left;
+  return {at(testLeft ? left : right, testShift), at(testLeft ? right : left, comparisonShift)};
 }
 
 }  // namespace yabane::session

@@ -22,6 +22,10 @@ struct ImagePlacement {
 // ratio). The space between the two places is imageGap wider by twice the
 // largest shift, so that images shifted toward each other never overlap.
 ImagePlacement placeImages(QSize window, int side, qreal devicePixelRatio, int jitterPx, const study::Trial& trial);
+// The same with the test on `testSide` and the comparison on the other,
+// each moved by its own shift.
+ImagePlacement placeImages(QSize window, int side, qreal devicePixelRatio, int jitterPx, study::Side testSide,
+                           study::Shift testShift, study::Shift comparisonShift);
 
 // The least window that holds both images at any shift up to jitterPx.
 QSize spaceForImages(int side, qreal devicePixelRatio, int jitterPx);

@@ -5,8 +5,10 @@
 #include <QScreen>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "calibration.h"
+#include "choice_start.h"
 #include "design.h"
 #include "errors.h"
 #include "file_name.h"
@@ -41,7 +43,10 @@ constexpr study::MessageText footer = YABANE_TEXT(
     "Keys: Right / Left lengthen / shorten the comparison (with Shift by the coarse\n"
     "step), Up / Down its height when the design adjusts it, the mouse wheel steps\n"
     "the length finely, Backspace undoes a step, Space or Enter confirms, Escape\n"
-    "pauses (Escape again stops), F1 shows the instructions.\n"
+    "pauses (Escape again stops), F1 shows the instructions. A forced-choice design\n"
+    "(procedure constant, staircase or quest): Left / Right answer which of the two\n"
+    "looks longer, with no undo; with exposure_ms the images go after that long and\n"
+    "the answer is still taken.\n"
     "\n"
     "The observer reads the session's texts in the design's \"language\" (ja, the\n"
     "default, or en); the design's own instructions are shown as written. The\n"
@@ -88,9 +93,26 @@ study::SessionContext contextFor(const QScreen& screen, int index, const Clock& 
   return context;
 }
 
-// The new or resumed session's run; throws what loading and writing throw.
-std::variant<study::SessionRun, int> openRun(const Options& options, study::Design& design, QScreen& screen,
-                                             const Clock& clock) {
+using Run = std::variant<study::SessionRun, study::ChoiceRun>;
+
+// Whether the window of the procedure's session is a Window.
+template <class Window>
+bool takes(study::Procedure procedure) {
+  if constexpr (std::is_same_v<Window, ObserverWindow>) return !study::isForcedChoice(procedure);
+  if constexpr (std::is_same_v<Window, ChoiceWindow>) return study::isForcedChoice(procedure);
+  return true;
+}
+
+// Why a design is not one for the window asked for.
+std::string otherWindow(const study::Design& design) {
+  return terminalText(study::Message(YABANE_TEXT("session", "the design's procedure \"%1\" runs in the other window"),
+                                     {std::string(study::procedureName(design.procedure))}));
+}
+
+// The new or resumed session's run, by the design's procedure; throws what
+// loading and writing throw.
+std::variant<Run, int> openRun(const Options& options, study::Design& design, QScreen& screen, const Clock& clock,
+                               bool (*takes)(study::Procedure)) {
   study::SessionContext context = contextFor(screen, options.screen, clock);
   if (!options.resume.empty()) {
     const study::SessionRecord record = study::readSessionRecord(options.resume);
@@ -101,13 +123,16 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
     // Sizes in degrees as the session first turned them into pixels.
     design = study::sizesInPixels(study::loadDesign(options.design.empty() ? record.design.path : options.design),
                                   record.pxPerMm);
+    if (!takes(design.procedure)) return fail(exitBadInput, otherWindow(design));
     if (const std::string problem = fitProblem(screen, options.screen, design.jitterPx); !problem.empty())
       return fail(exitBadInput, problem);
-    study::SessionRun run = study::resumeSession(options.resume, design, context);
+    Run run = study::isForcedChoice(design.procedure)
+                  ? Run(study::resumeChoiceSession(options.resume, design, context))
+                  : Run(study::resumeSession(options.resume, design, context));
     // What resuming mended, such as where the bytes of a cut line went; the
     // paths escaped, so that no name can act on the terminal.
-    if (const std::string& mended = run.record().events.back().note; !mended.empty())
-      note(study::shownText(options.resume + ": " + mended, std::string::npos));
+    const std::string& mended = std::visit([](const auto& r) -> const std::string& { return r.record().events.back().note; }, run);
+    if (!mended.empty()) note(study::shownText(options.resume + ": " + mended, std::string::npos));
     return run;
   }
   if (const auto problem = study::fileNameFault(options.observer))
@@ -126,6 +151,7 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
     return fail(exitBadInput, terminalText(study::Message(YABANE_TEXT("session", "--out: %1 is not a folder"),
                                                           {study::quotedText(options.out)})));
   design = study::loadDesign(options.design);
+  if (!takes(design.procedure)) return fail(exitBadInput, otherWindow(design));
   if (const std::string problem = fitProblem(screen, options.screen, design.jitterPx); !problem.empty())
     return fail(exitBadInput, problem);
   if (design.pxPerMm) {
@@ -137,7 +163,9 @@ std::variant<study::SessionRun, int> openRun(const Options& options, study::Desi
   }
   design = study::sizesInPixels(std::move(design), context.pxPerMm);
   const std::uint64_t seed = design.seed ? *design.seed : study::freshSeed();
-  return study::startSession(design, seed, options.out, observer, context);
+  if (study::isForcedChoice(design.procedure))
+    return Run(study::startChoiceSession(design, seed, options.out, observer, context));
+  return Run(study::startSession(design, seed, options.out, observer, context));
 }
 
 }  // namespace
@@ -191,17 +219,26 @@ std::variant<Options, int> parseArguments(int argc, const char* const* argv) {
   return o;
 }
 
-std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options& options, const Clock& clock) {
+template <class Window>
+std::variant<std::unique_ptr<Window>, int> prepareSession(const Options& options, const Clock& clock) {
   const auto screen = chosenScreen(options, true);
   if (const int* status = std::get_if<int>(&screen)) return *status;
   try {
     study::Design design;
-    auto run = openRun(options, design, *std::get<QScreen*>(screen), clock);
-    if (const int* status = std::get_if<int>(&run)) return *status;
+    auto opened = openRun(options, design, *std::get<QScreen*>(screen), clock, takes<Window>);
+    if (const int* status = std::get_if<int>(&opened)) return *status;
     useLanguage(study::languageName(design.language));
-    return std::make_unique<ObserverWindow>(std::move(std::get<study::SessionRun>(run)),
-                                            instructionsText(design.instructions, design.adjustHeight, design.testSide), clock,
-                                            design.showResults);
+    Run& run = std::get<Run>(opened);
+    std::unique_ptr<SessionWindow> window;
+    if (auto* choice = std::get_if<study::ChoiceRun>(&run))
+      window = std::make_unique<ChoiceWindow>(
+          std::move(*choice), choiceInstructionsText(design.instructions, design.choice.exposureMs.has_value()), clock);
+    else
+      window = std::make_unique<ObserverWindow>(
+          std::move(std::get<study::SessionRun>(run)),
+          instructionsText(design.instructions, design.adjustHeight, design.testSide), clock, design.showResults);
+    // takes<Window> let only a Window's procedure through.
+    return std::unique_ptr<Window>(static_cast<Window*>(window.release()));
   } catch (const study::InputError& e) {
     return fail(exitBadInput, terminalText(e));
   } catch (const Exception& e) {
@@ -211,6 +248,10 @@ std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options&
     return fail(exitFailed, terminalText(e));
   }
 }
+
+template std::variant<std::unique_ptr<SessionWindow>, int> prepareSession(const Options&, const Clock&);
+template std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options&, const Clock&);
+template std::variant<std::unique_ptr<ChoiceWindow>, int> prepareSession(const Options&, const Clock&);
 
 std::variant<std::unique_ptr<CalibrationWindow>, int> prepareCalibration(const Options& options) {
   const auto screen = chosenScreen(options, false);
@@ -226,10 +267,10 @@ int run(const Options& options, const Clock& clock) {
     if (const int* status = std::get_if<int>(&prepared)) return *status;
     return runFullScreen(*std::get<std::unique_ptr<CalibrationWindow>>(prepared), *screen);
   }
-  auto prepared = prepareSession(options, clock);
+  auto prepared = prepareSession<SessionWindow>(options, clock);
   if (const int* status = std::get_if<int>(&prepared)) return *status;
   // SIGTERM or SIGINT stops the session as closing the window does.
-  return runFullScreen(*std::get<std::unique_ptr<ObserverWindow>>(prepared), *screen);
+  return runFullScreen(*std::get<std::unique_ptr<SessionWindow>>(prepared), *screen);
 }
 
 }  // namespace yabane::session

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "calibration_window.h"
+#include "choice_window.h"
 #include "clock.h"
 #include "design.h"
 #include "exit_status.h"
@@ -34,8 +35,12 @@ std::variant<Options, int> parseArguments(int argc, const char* const* argv);
 // The observer window of a new or resumed session, ready to show; or, after
 // the failure is reported (reportError), the exit status. Bad input (the
 // screen, the observer id, the design, a session that cannot be resumed) is
-// found before anything is written.
-std::variant<std::unique_ptr<ObserverWindow>, int> prepareSession(const Options& options, const Clock& clock);
+// found before anything is written. The design's procedure chooses the
+// window: an ObserverWindow for adjustment, a ChoiceWindow for forced
+// choice (a resumed session: its recorded design's). `Window` is either, or
+// SessionWindow for both; a design of the other kind is bad input.
+template <class Window = ObserverWindow>
+std::variant<std::unique_ptr<Window>, int> prepareSession(const Options& options, const Clock& clock);
 
 // The calibration window, or the exit status after reporting a bad screen.
 std::variant<std::unique_ptr<CalibrationWindow>, int> prepareCalibration(const Options& options);

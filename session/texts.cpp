@@ -23,6 +23,11 @@ QString task(study::TestSide side) {
                                      "line of the figure; the figure is on the left or on the right.");
 }
 
+// The instructions' last line.
+QString withBeginning(const QString& text) {
+  return text + QCoreApplication::translate("session", "\n\nPress Space to begin.");
+}
+
 }  // namespace
 
 QString instructionsText(const std::optional<std::string>& designText, bool adjustHeight, study::TestSide side) {
@@ -42,7 +47,27 @@ QString instructionsText(const std::optional<std::string>& designText, bool adju
                                         "Esc: pause\n"
                                         "F1: these instructions");
   }
-  return text + QCoreApplication::translate("session", "\n\nPress Space to begin.");
+  return withBeginning(text);
+}
+
+QString choiceInstructionsText(const std::optional<std::string>& designText, bool exposure) {
+  if (designText) return withBeginning(QString::fromStdString(*designText));
+  QString text = QCoreApplication::translate("session",
+                                             "A figure and a rectangle appear side by side. Which looks longer: the "
+                                             "horizontal line of the figure or the rectangle? Choose one even when "
+                                             "you are unsure.");
+  if (exposure)
+    text += QCoreApplication::translate("session", " The two go after a moment; answer then as well.");
+  text += QStringLiteral("\n\n") + QCoreApplication::translate("session",
+                                                                "←: the left one looks longer\n"
+                                                                "→: the right one looks longer\n"
+                                                                "Esc: pause\n"
+                                                                "F1: these instructions");
+  return withBeginning(text);
+}
+
+QString choicePromptText() {
+  return QCoreApplication::translate("session", "Which looks longer?   ← left / right →");
 }
 
 QString pausedText() {

@@ -19,6 +19,13 @@ namespace yabane::session {
 QString instructionsText(const std::optional<std::string>& designText, bool adjustHeight,
                          study::TestSide side = study::TestSide::Left);
 
+// The same for forced choice: the task and its keys, and, when the images
+// are shown for a limited time (exposure), that they go and the answer is
+// still taken.
+QString choiceInstructionsText(const std::optional<std::string>& designText, bool exposure);
+// The line below a forced-choice trial: the question and its keys.
+QString choicePromptText();
+
 QString pausedText();
 QString breakText(std::int64_t done, std::int64_t total);
 // The end: thanks, and that every trial is saved; nothing of the results.

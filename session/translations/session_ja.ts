@@ -89,6 +89,28 @@ Esc：一時停止
 F1：この説明</translation>
     </message>
     <message>
+        <source>A figure and a rectangle appear side by side. Which looks longer: the horizontal line of the figure or the rectangle? Choose one even when you are unsure.</source>
+        <translation>図形と長方形が左右に並んで出ます。図形の横線と長方形のどちらが長く見えますか。迷うときも、どちらかを選んでください。</translation>
+    </message>
+    <message>
+        <source> The two go after a moment; answer then as well.</source>
+        <translation>しばらくすると両方とも消えます。消えた後も答えられます。</translation>
+    </message>
+    <message>
+        <source>←: the left one looks longer
+→: the right one looks longer
+Esc: pause
+F1: these instructions</source>
+        <translation>←：左のほうが長く見える
+→：右のほうが長く見える
+Esc：一時停止
+F1：この説明</translation>
+    </message>
+    <message>
+        <source>Which looks longer?   ← left / right →</source>
+        <translation>どちらが長く見えますか？　← 左 / 右 →</translation>
+    </message>
+    <message>
         <source>
 
 Press Space to begin.</source>
@@ -129,6 +151,10 @@ Press Space, Enter or Esc to close.</source>
         <translation>--observer: %1 はファイル名にできません: %2</translation>
     </message>
     <message>
+        <source>the design&apos;s procedure &quot;%1&quot; runs in the other window</source>
+        <translation>デザインの procedure &quot;%1&quot; は、もう一方のウィンドウで実行します</translation>
+    </message>
+    <message>
         <source>--observer: the session of %1 is that of observer &apos;%2&apos;</source>
         <translation>--observer: %1 のセッションは観察者 &apos;%2&apos; のものです</translation>
     </message>
@@ -166,7 +192,10 @@ links; an incomplete last row is cut off, its bytes kept in &lt;data file&gt;.pa
 Keys: Right / Left lengthen / shorten the comparison (with Shift by the coarse
 step), Up / Down its height when the design adjusts it, the mouse wheel steps
 the length finely, Backspace undoes a step, Space or Enter confirms, Escape
-pauses (Escape again stops), F1 shows the instructions.
+pauses (Escape again stops), F1 shows the instructions. A forced-choice design
+(procedure constant, staircase or quest): Left / Right answer which of the two
+looks longer, with no undo; with exposure_ms the images go after that long and
+the answer is still taken.
 
 The observer reads the session&apos;s texts in the design&apos;s &quot;language&quot; (ja, the
 default, or en); the design&apos;s own instructions are shown as written. The
@@ -188,7 +217,9 @@ yabane-session で再開することはできません。--resume は、書か�
 
 キー: → / ← で比較刺激を長く / 短く（Shift を押しながらで粗いステップ）、デザインが高さを調整
 するときは ↑ / ↓ で高さ、マウスホイールで長さを細かく、Backspace でひとつ前に戻す、スペースか
-Enter で確定、Esc で一時停止（もう一度 Esc で中止）、F1 で教示を表示します。
+Enter で確定、Esc で一時停止（もう一度 Esc で中止）、F1 で教示を表示します。強制選択のデザイン
+（procedure が constant、staircase、quest）では、← / → でどちらが長く見えるかを答えます（戻せ
+ません）。exposure_ms があれば、その時間の後に画像は消え、その後も回答を受け付けます。
 
 観察者が読むセッションの文字はデザインの &quot;language&quot;（既定の ja か en）で表示されます。デザインに
 書かれた教示はそのまま表示します。終了画面は観察者にお礼を述べ、すべての試行が保存されたことを

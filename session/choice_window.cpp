@@ -1,0 +1,117 @@
+#include "choice_window.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "full_screen.h"
+#include "image_control.h"
+#include "image_placement.h"
+#include "rendering.h"
+#include "screen.h"
+#include "texts.h"
+
+namespace yabane::session {
+
+ChoiceWindow::ChoiceWindow(study::ChoiceRun run, QString instructions, Clock clock)
+    : RunWindow(std::move(run), std::move(instructions), std::move(clock)), prompt_(addText(*this, Qt::AlignCenter)) {
+  prompt_->setText(choicePromptText());
+  prompt_->hide();
+  exposure_.setSingleShot(true);
+  exposure_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&exposure_, &QTimer::timeout, this, [this] { endExposure(); });
+  showScreen(Screen::Instructions);
+}
+
+ChoiceWindow::~ChoiceWindow() = default;
+
+void ChoiceWindow::trialKey(QKeyEvent* event) {
+  switch (event->key()) {
+    // A held arrow answers once: never the next trial.
+    case Qt::Key_Left:
+      if (!event->isAutoRepeat()) answer(study::Side::Left);
+      break;
+    case Qt::Key_Right:
+      if (!event->isAutoRepeat()) answer(study::Side::Right);
+      break;
+    case Qt::Key_Escape: pause(); break;
+    case Qt::Key_F1: showInstructions(); break;
+    default: break;
+  }
+}
+
+void ChoiceWindow::layOut() {
+  if (!run_.finished()) {
+    const study::ChoiceTrial& trial = run_.trial();
+    const study::Side testSide =
+        trial.comparisonSide == study::Side::Left ? study::Side::Right : study::Side::Left;
+    const ImagePlacement place =
+        placeImages(size(), imageSide(devicePixelRatioF()), devicePixelRatioF(), 0, testSide, {}, {});
+    test_->setGeometry(place.test);
+    comparison_->setGeometry(place.comparison);
+  }
+  const QRect inside = textArea();
+  text_->setGeometry(inside);
+  // The question in the margin's place at the bottom, clear of the images.
+  const int promptHeight = 2 * fontMetrics().height();
+  prompt_->setGeometry(inside.x(), inside.bottom() + 1 - promptHeight, inside.width(), promptHeight);
+}
+
+void ChoiceWindow::showEnd() { text_->setText(closingText(run_.done())); }
+
+// The trial counts as shown from when both images (or, once their time is
+// up, the blank) are painted.
+void ChoiceWindow::showTrial() {
+  if (!drawn_) {
+    const study::ChoiceTrial& trial = run_.trial();
+    test_->Picture = study::drawTestImage(trial.parameters);
+    comparison_->Picture = study::drawComparisonImage(trial.parameters, run_.comparisonLength(), trial.comparisonHeight);
+    drawn_ = true;
+    layOut();  // each trial's own sides
+  }
+  text_->hide();
+  prompt_->show();
+  const bool images = run_.imagesShown(clock_.now().steadyMs);
+  test_->setVisible(images);
+  comparison_->setVisible(images);
+  test_->showChanges();
+  comparison_->showChanges();
+  repaint();
+  run_.show(clock_.now());
+  if (images) awaitExposureEnd();
+}
+
+void ChoiceWindow::hideTrial() {
+  exposure_.stop();
+  prompt_->hide();
+  SessionWindow::hideTrial();
+}
+
+void ChoiceWindow::awaitExposureEnd() {
+  const auto& exposureMs = run_.settings().exposureMs;
+  if (!exposureMs) return;
+  const std::int64_t left = *exposureMs - run_.trialMs(clock_.now().steadyMs);
+  exposure_.start(int(std::max<std::int64_t>(left, 1)));
+}
+
+void ChoiceWindow::endExposure() {
+  if (screen_ != Screen::Trial || !test_->isVisible()) return;
+  if (run_.imagesShown(clock_.now().steadyMs)) {
+    awaitExposureEnd();
+    return;
+  }
+  test_->hide();
+  comparison_->hide();
+  repaint();
+}
+
+void ChoiceWindow::answer(study::Side response) {
+  const study::Moment now = clock_.now();
+  if (!run_.canAnswer(now.steadyMs)) return;
+  exposure_.stop();
+  // The images as they were shown, though a blank may have replaced them.
+  run_.answer(response, now, hashOf(*test_), hashOf(*comparison_), devicePixelRatioF());
+  drawn_ = false;
+  afterAnswer(now);
+}
+
+}  // namespace yabane::session
