@@ -175,12 +175,15 @@ std::vector<Message> choicePlanCountLines(const Design& design, const std::vecto
                            std::vector<Message>{label, std::to_string(design.choice.levelsPx.size()),
                                                         std::to_string(design.repsOf(c)), trials});
         break;
-      case Procedure::Staircase:
-        lines.emplace_back(YABANE_TEXT("study", "%1: %2 staircases, at most %3 trials"),
-                           std::vector<Message>{label,
-                                                        std::to_string(staircasesOr(design.choice, design.startOffsetMax).size()),
-                                                        trials});
+      case Procedure::Staircase: {
+        const std::size_t staircases = staircasesOr(design.choice, design.startOffsetMax).size();
+        if (staircases == 1)
+          lines.emplace_back(YABANE_TEXT("study", "%1: 1 staircase, at most %2 trials"), std::vector<Message>{label, trials});
+        else
+          lines.emplace_back(YABANE_TEXT("study", "%1: %2 staircases, at most %3 trials"),
+                             std::vector<Message>{label, std::to_string(staircases), trials});
         break;
+      }
       default:
         lines.emplace_back(YABANE_TEXT("study", "%1: QUEST+, %2 trials"), std::vector<Message>{label, trials});
         break;

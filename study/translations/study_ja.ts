@@ -644,6 +644,10 @@
         <translation>%1: %2 水準 × %3 回、%4 試行</translation>
     </message>
     <message>
+        <source>%1: 1 staircase, at most %2 trials</source>
+        <translation>%1: 階段 1 本、最大 %2 試行</translation>
+    </message>
+    <message>
         <source>%1: %2 staircases, at most %3 trials</source>
         <translation>%1: 階段 %2 本、最大 %3 試行</translation>
     </message>

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "child_process.h"
+#include "choice_plan.h"
 #include "design.h"
 #include "file_lock.h"
 #include "extended.h"
@@ -463,6 +464,11 @@ TEST_F(StudyCli, SimulateWritesASessionsFilesAndRefusesBadInputLeavingNothing) {
                       "staircases": [{"start_px": 8, "trials": 5}], "min_view_ms": 0})");
   write("a.json", R"({"conditions": "c.csv", "seed": 3, "reps": 2})");
   const std::string data = "/S01_19700101T000000Z.csv";
+  // plan prints a forced-choice design's schedule, its levels left to the answers.
+  const Outcome schedule = run({"plan", "s.json"});
+  EXPECT_EQ(schedule.status, 0) << schedule.err;
+  EXPECT_EQ(schedule.out, formatChoicePlan(makeChoicePlan(loadDesign(dir / "s.json"), 3)));
+  EXPECT_NE(schedule.err.find("'in': 1 staircase, at most 5 trials\n"), std::string::npos) << schedule.err;
   for (const char* folder : {"x", "y"}) {
     const Outcome done = run({"simulate", "s.json", "--observer", "S01", "--out", folder, "--seed", "9",
                               "--pse-px", "2", "--sigma-px", "3", "--lapse", "0.01"});
