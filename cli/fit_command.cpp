@@ -13,13 +13,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <set>
 #include <system_error>
 
+#include "choice_answers.h"
 #include "choice_file.h"
 #include "counts_table.h"
 #include "data_file.h"
-#include "derived_check.h"
 #include "fit_table.h"
 #include "headless_gui.h"
 #include "input_error.h"
@@ -27,7 +26,6 @@
 #include "read_file.h"
 #include "safe_file.h"
 #include "shown_text.h"
-#include "summary_input.h"
 #include "study_command.h"
 #include "system_file.h"
 #include "translation.h"
@@ -115,35 +113,13 @@ bool isAdjustmentHeader(const std::vector<std::string>& header) {
   return false;
 }
 
-// The files read so far: their kind, the first file of it, each session's
-// trials taken (a file given twice), and the warnings of rows whose derived
-// cells disagree with their other columns.
+// The files read so far: their kind, the first file of it, and the
+// forced-choice trials taken (choice_answers.h).
 struct Reading {
   std::optional<InputKind> kind;
   std::string first;
-  std::set<std::pair<std::string, std::int64_t>> trials;
-  std::vector<study::Message> warnings;
+  study::ChoiceReading choices;
 };
-
-// A forced-choice trial as the fit takes it, from the row's other columns
-// where a derived cell disagrees (choiceDisagreements): the comparison's
-// length is the shaft's plus offset_px, "longer" the response on the
-// comparison's side.
-void takeChoice(study::FitInput& input, const study::ChoiceRow& row, std::size_t line, const std::string& path,
-                Reading& reading) {
-  const study::Message where = study::trialName(row.session, row.trial);
-  if (!reading.trials.emplace(row.session, row.trial).second)
-    throw study::FitTableError(study::Message(
-        YABANE_TEXT("cli", "%1 appears twice (the same data file given twice?)"), {where}));
-  for (const study::DerivedDisagreement& d : study::choiceDisagreements(row))
-    reading.warnings.push_back(study::Message(
-        YABANE_TEXT("cli", "%1:%2: %3"),
-        {study::shownText(path, study::shownPathCharacters), std::to_string(line), study::disagreementText(d)}));
-  const double level = row.offsetPx ? double(row.parameters[study::Parameter::ShaftLength]) + *row.offsetPx
-                                    : double(row.comparisonLength);
-  input.addTrial(row.observer, row.condition, row.parameters, level, row.response == row.comparisonSide, row.pxPerMm,
-                 row.viewingDistanceMm, where);
-}
 
 // Reads one file into the input; throws InputError for an adjustment data
 // file and for a file of another kind than the files before it.
@@ -170,8 +146,7 @@ void takeFile(study::FitInput& input, const std::string& path, Reading& reading)
     for (const study::CountsRow& row : study::readCountsTable(records, path)) input.add(row);
     return;
   }
-  const study::ChoiceTable table = study::readChoiceTable(text, path);
-  for (std::size_t r = 0; r < table.rows.size(); ++r) takeChoice(input, table.rows[r], table.lines[r], path, reading);
+  study::takeChoiceText(input, text, path, reading.choices);
 }
 
 void save(const std::string& path, const char* bytes, std::size_t size) {
@@ -207,7 +182,7 @@ int fit(const Options& options) {
   study::FitTable table;
   try {
     for (const std::string& file : options.files) takeFile(input, file, reading);
-    for (const study::Message& line : reading.warnings)
+    for (const study::Message& line : reading.choices.disagreements)
       std::cerr << "yabane-study: " << terminalText(study::Message(YABANE_TEXT("cli", "warning: %1"), {line})) << '\n';
     table = study::fitTable(input, settings);
   } catch (const study::FitTableError& e) {

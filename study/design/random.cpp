@@ -22,6 +22,13 @@ std::int64_t Random::between(std::int64_t low, std::int64_t high) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + offset);
 }
 
+Random rowRandom(std::uint64_t seed, std::string_view observer, std::string_view condition) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::string_view part : {observer, std::string_view("\x1f"), condition})
+    for (const char c : part) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+  return Random(seed ^ hash);
+}
+
 std::uint64_t freshSeed() {
   std::uint64_t seed = 0;
   auto* bytes = reinterpret_cast<unsigned char*>(&seed);

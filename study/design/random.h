@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <ranges>
+#include <string_view>
 
 namespace yabane::study {
 
@@ -62,6 +63,12 @@ class IndexDrawer {
   std::uint64_t n_;
   std::uint64_t unfair_;
 };
+
+// A generator of its own for one row of a seeded computation (a summary's or
+// a fit's bootstrap): the seed mixed with the FNV-1a hash of
+// "<observer>\x1f<condition>", so that each row draws its own sequence
+// whatever the other rows and the threads.
+Random rowRandom(std::uint64_t seed, std::string_view observer, std::string_view condition);
 
 // A seed from the system's random source, for a design that names none.
 std::uint64_t freshSeed();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct ChoiceReading {
 // a trial taken before (the same file given twice) or a condition whose
 // parameters differ from before.
 DataFileRead takeChoiceFile(FitInput& input, const std::string& path, ChoiceReading& reading);
+
+// The same for a file's text already read (standard input, or a file whose
+// header was read to tell its kind); the path names it in messages.
+void takeChoiceText(FitInput& input, std::string_view text, const std::string& path, ChoiceReading& reading);
 
 // Whether the file at the path is a forced-choice data file, by its header;
 // false for standard input ("-"), which cannot be read twice, and for a

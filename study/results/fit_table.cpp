@@ -18,16 +18,6 @@ Message groupName(const std::string& observer, const std::string& condition) {
   return Message(YABANE_TEXT("study", "observer %1, condition %2"), {quotedText(observer), quotedText(condition)});
 }
 
-// A generator for one row's refits: the seed mixed with the FNV-1a hash of
-// "<observer>\x1f<condition>", so that each row draws its own sequence
-// whatever the other rows and the threads.
-Random rowRandom(std::uint64_t seed, std::string_view observer, std::string_view condition) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const std::string_view part : {observer, std::string_view("\x1f"), condition})
-    for (const char c : part) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
-  return Random(seed ^ hash);
-}
-
 std::vector<FitCondition> sortedConditions(const std::map<std::string, std::optional<Parameters>>& taken) {
   std::vector<FitCondition> conditions;
   for (const auto& [label, parameters] : taken) conditions.push_back({label, parameters});

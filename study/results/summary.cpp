@@ -53,19 +53,6 @@ std::vector<SummaryCondition> sortedConditions(const std::map<std::string, Taken
 
 std::optional<double> unlessNan(double value) { return std::isnan(value) ? std::nullopt : std::optional(value); }
 
-// A generator for one row's bootstrap: the seed mixed with the FNV-1a hash of
-// "<observer>\x1f<condition>", so that each row draws its own sequence.
-Random rowRandom(std::uint64_t seed, std::string_view observer, std::string_view condition) {
-  std::uint64_t hash = 14695981039346656037ull;
-  const auto add = [&hash](std::string_view bytes) {
-    for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
-  };
-  add(observer);
-  add("\x1f");
-  add(condition);
-  return Random(seed ^ hash);
-}
-
 // The values, if every one is present.
 std::optional<std::vector<double>> allOf(const std::vector<std::optional<double>>& values) {
   std::vector<double> out;
