@@ -152,14 +152,16 @@ struct ChoiceSession {
 // and the window painted.
 void answerSteps(benchmark::State& state, const std::string& procedure) {
   ChoiceSession session(procedure);
-  PaintCounter comparison(&session.window->comparisonImage());
+  // The window, painted whole for each trial (an image the same as the
+  // last trial's gets no paint of its own).
+  PaintCounter window(session.window.get());
   bool right = true;
   for (auto _ : state) {
     keyPress(session.window.get(), right ? Qt::Key_Right : Qt::Key_Left, false);
     right = !right;
   }
   if (session.window->run().finished()) state.SkipWithError("the session ran out of trials");
-  if (comparison.paints < state.iterations()) state.SkipWithError("a next trial was not painted");
+  if (window.paints < state.iterations()) state.SkipWithError("a next trial was not painted");
   state.counters["answered"] = double(session.window->run().done());
 }
 void BM_AnswerQuest(benchmark::State& state) { answerSteps(state, "quest"); }
