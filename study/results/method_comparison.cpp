@@ -13,6 +13,9 @@ namespace yabane::study {
 namespace {
 
 constexpr double z975 = 1.959963984540054;
+// Bland and Altman's limits of agreement: mean +- 1.96 sd, as they and the
+// header state it (not the normal quantile to more places).
+constexpr double agreementFactor = 1.96;
 
 std::optional<Interval> pairInterval(const SummaryRow& a, const FitRow& f, double difference) {
   if (!a.sePx || !a.df || !f.pseCi || *a.df <= 0) return std::nullopt;
@@ -32,7 +35,8 @@ MethodAgreement agreement(const std::string& condition, const std::vector<double
   a.meanDifferencePx = *mean(differences);
   a.meanCi = meanInterval(differences);
   a.sdPx = standardDeviation(differences);
-  if (a.sdPx) a.limits = Interval{a.meanDifferencePx - z975 * *a.sdPx, a.meanDifferencePx + z975 * *a.sdPx};
+  if (a.sdPx) a.limits = Interval{a.meanDifferencePx - agreementFactor * *a.sdPx,
+                                    a.meanDifferencePx + agreementFactor * *a.sdPx};
   return a;
 }
 
