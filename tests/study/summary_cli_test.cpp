@@ -9,6 +9,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <sstream>
+#include <tuple>
 
 #include "bootstrap.h"
 #include "csv.h"
@@ -425,6 +427,103 @@ TEST_F(SummaryCli, EditedDerivedCellsAreFoundByVerifyAndSummary) {
     EXPECT_EQ(strict.err, errors + "yabane-study: --strict: " + count + " other columns; nothing written\n");
     EXPECT_EQ(dir.entries(), before);
   }
+}
+
+// Forced-choice data files given beside the adjustment files: summary fits
+// them as fit does with the same seed, prints the comparison of the methods
+// after the summary and writes it beside summary.csv; forced-choice files
+// alone are refused, and so is a methods file that would overwrite an input.
+TEST_F(SummaryCli, ForcedChoiceFilesBesideAreComparedWithTheAdjustment) {
+  std::vector<std::string> adjustment, choice;
+  for (const std::string observer : {"S01", "S02"}) {
+    const std::string seed = observer.substr(2), pse = observer == "S01" ? "4" : "9";
+    for (const auto& [design, folder, files] : {std::tuple{"adjustment.json", "adj", &adjustment},
+                                                std::tuple{"constant.json", "fc", &choice}}) {
+      const Outcome made = testing_io::runProgram(
+          {YABANE_STUDY, "simulate", std::string(YABANE_METHOD_FIXTURE) + "/" + design, "--observer", observer,
+           "--out", folder, "--seed", seed, "--pse-px", pse, "--sigma-px", "6"},
+          dir.path());
+      ASSERT_EQ(made.status, 0) << made.err;
+      files->push_back(std::string(folder) + "/" + observer + "_19700101T000000Z.csv");
+    }
+  }
+  std::vector<std::string> args = adjustment;
+  args.insert(args.end(), choice.begin(), choice.end());
+  args.insert(args.end(), {"--seed", "5", "--out", "s.csv"});
+  const Outcome outcome = run(args);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  std::vector<std::string> fitArgs = {YABANE_STUDY, "fit"};
+  fitArgs.insert(fitArgs.end(), choice.begin(), choice.end());
+  fitArgs.insert(fitArgs.end(), {"--seed", "5", "--out", "fit.csv"});
+  const Outcome fitted = testing_io::runProgram(fitArgs, dir.path());
+  ASSERT_EQ(fitted.status, 0) << fitted.err;
+
+  // A cell of a CSV by its row's observer and condition and its column's name.
+  using Table = std::vector<CsvRecord>;
+  const auto cellOf = [](const Table& table, const std::string& observer, const std::string& condition,
+                         std::string_view column) -> std::string {
+    const auto at = std::size_t(std::ranges::find(table[0].fields, column) - table[0].fields.begin());
+    for (const CsvRecord& r : table)
+      if (r.fields[0] == observer && r.fields[1] == condition) return r.fields.at(at);
+    ADD_FAILURE() << "no row " << observer << " " << condition << " " << column;
+    return "nan";
+  };
+  const Table methods = readCsv(read("s_methods.csv")), summary = readCsv(read("s.csv")),
+              fit = readCsv(read("fit.csv"));
+  EXPECT_EQ(methods[0].fields,
+            (std::vector<std::string>{"observer", "condition", "n_observers", "adjustment_pse_px", "choice_pse_px",
+                                      "difference_px", "difference_ci_low", "difference_ci_high", "sd_px", "loa_low",
+                                      "loa_high"}));
+  // A row per observer and condition, then ALL per condition.
+  ASSERT_EQ(methods.size(), 1u + 4 + 2);
+  for (const std::string condition : {"inward-30", "outward-30"}) {
+    double sum = 0;
+    for (const std::string observer : {"S01", "S02"}) {
+      const double a = std::stod(cellOf(methods, observer, condition, "adjustment_pse_px"));
+      const double f = std::stod(cellOf(methods, observer, condition, "choice_pse_px"));
+      EXPECT_EQ(a, std::stod(cellOf(summary, observer, condition, "pse_px"))) << observer << condition;
+      EXPECT_EQ(f, std::stod(cellOf(fit, observer, condition, "pse_px"))) << observer << condition;
+      const double d = std::stod(cellOf(methods, observer, condition, "difference_px"));
+      EXPECT_NEAR(d, f - a, 1e-9);
+      EXPECT_LT(std::stod(cellOf(methods, observer, condition, "difference_ci_low")), d);
+      EXPECT_GT(std::stod(cellOf(methods, observer, condition, "difference_ci_high")), d);
+      sum += d;
+    }
+    EXPECT_EQ(cellOf(methods, "ALL", condition, "n_observers"), "2");
+    EXPECT_NEAR(std::stod(cellOf(methods, "ALL", condition, "difference_px")), sum / 2, 1e-9);
+  }
+  // Standard output: the summary, then the comparison's title and a line
+  // per row of the CSV, starting with its observer and condition.
+  const std::size_t title = outcome.out.find("\nAdjustment and forced choice: ");
+  ASSERT_NE(title, std::string::npos) << outcome.out;
+  std::vector<std::string> alone = adjustment;
+  alone.insert(alone.end(), {"--seed", "5"});
+  EXPECT_EQ(outcome.out.substr(0, title), run(alone).out);
+  std::vector<std::string> lines;
+  std::istringstream second(outcome.out.substr(title + 1));
+  for (std::string line; std::getline(second, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2 + methods.size() - 1) << outcome.out;
+  EXPECT_TRUE(lines[1].starts_with("observer  condition")) << lines[1];
+  for (std::size_t r = 1; r < methods.size(); ++r) {
+    std::istringstream words(lines[r + 1]);
+    std::string observer, condition;
+    words >> observer >> condition;
+    EXPECT_EQ(observer + " " + condition, methods[r].fields[0] + " " + methods[r].fields[1]) << lines[r + 1];
+  }
+
+  const std::set<std::string> before = dir.entries();
+  const Outcome onlyChoice = run({choice[0], choice[1], "--out", "t.csv"});
+  EXPECT_EQ(onlyChoice.status, 2);
+  EXPECT_EQ(onlyChoice.err.rfind("yabane-study: only forced-choice data files: `yabane-study fit` fits them", 0), 0u)
+      << onlyChoice.err;
+  EXPECT_EQ(dir.entries(), before);
+
+  // The methods file of --out t.csv is t_methods.csv: given as an input, it is refused.
+  std::filesystem::copy_file(dir / adjustment[0], dir / "t_methods.csv");
+  const Outcome clash = run({"t_methods.csv", choice[0], "--out", "t.csv"});
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_EQ(clash.err, "yabane-study: the output 't_methods.csv' is the input 't_methods.csv': it would be overwritten\n");
+  EXPECT_FALSE(dir.entries().contains("t.csv"));
 }
 
 }  // namespace
