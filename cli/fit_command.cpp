@@ -206,7 +206,7 @@ int fit(const Options& options) {
   if (format) {
     const plot::HeadlessGui gui;
     useLanguage(options.language);
-    const QByteArray bytes = plot::fitPlotBytes(table, *format);
+    const QByteArray bytes = plot::fitPlotBytes(table, *format, reading.choices.tracks.tracks());
     save(options.plot, bytes.data(), std::size_t(bytes.size()));
   }
   return 0;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "round_step.h"
+#include "track_plot.h"
+
 namespace yabane::plot {
 namespace {
 
@@ -79,12 +82,7 @@ Range rangeOf(const FitTable& table, const Panel& panel) {
   return {low - pad, high + pad};
 }
 
-// Round steps of 1, 2 or 5 times a power of ten, about six of them.
-double stepOf(const Range& range) {
-  const double raw = (range.high - range.low) / 6, magnitude = std::pow(10, std::floor(std::log10(raw)));
-  const double f = raw / magnitude;
-  return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * magnitude;
-}
+double stepOf(const Range& range) { return roundStep(range.low, range.high); }
 
 class Geometry {
  public:
@@ -239,14 +237,51 @@ void drawPanel(QPainter& p, const QRectF& area, const FitTable& table, const Pan
   drawLegend(p, g, area.right(), panel, lengths);
 }
 
-}  // namespace
-
-QSize fitPlotSize(const FitTable& table) {
-  const std::size_t panels = std::max<std::size_t>(panelsOf(table).size(), 1);
-  return QSize(int(leftMargin + plotWidth + rightMargin), int(panelHeight * double(panels)));
+// The tracks of each series of the panel, in its colours; empty where none has any.
+std::vector<TrackSeries> tracksOf(const FitTable& table, const Panel& panel,
+                                  const std::vector<study::ChoiceTrack>& tracks) {
+  std::vector<TrackSeries> series;
+  bool any = false;
+  for (std::size_t i = 0; i < panel.series.size(); ++i) {
+    const FitRow& row = *panel.series[i];
+    TrackSeries s{{}, seriesColour(i), curveColour(i)};
+    for (const study::ChoiceTrack& track : tracks)
+      if (track.observer == row.observer && track.condition == table.conditions[row.condition].label)
+        s.tracks.push_back(&track);
+    any = any || !s.tracks.empty();
+    series.push_back(std::move(s));
+  }
+  return any ? series : std::vector<TrackSeries>{};
 }
 
-void drawFitPlot(QPainter& painter, const QRectF& area, const FitTable& table) {
+bool anyTracks(const FitTable& table, const std::vector<study::ChoiceTrack>& tracks) {
+  for (const Panel& panel : panelsOf(table))
+    if (!tracksOf(table, panel, tracks).empty()) return true;
+  return false;
+}
+
+// The panel of the tracks beside a fit's panel.
+void drawTracks(QPainter& p, const QRectF& area, const FitTable& table, const Panel& panel,
+                const std::vector<study::ChoiceTrack>& tracks) {
+  const std::vector<TrackSeries> series = tracksOf(table, panel, tracks);
+  if (series.empty()) return;
+  std::vector<double> shafts;
+  for (const FitRow* row : panel.series)
+    if (const auto shaft = table.conditions[row->condition].shaft())
+      if (std::ranges::find(shafts, *shaft) == shafts.end()) shafts.push_back(*shaft);
+  drawTrackPanel(p, area, QCoreApplication::translate("plot", "Adaptive tracks"), series, shafts);
+}
+
+}  // namespace
+
+QSize fitPlotSize(const FitTable& table, const std::vector<study::ChoiceTrack>& tracks) {
+  const std::size_t panels = std::max<std::size_t>(panelsOf(table).size(), 1);
+  const double width = leftMargin + plotWidth + rightMargin;
+  return QSize(int(anyTracks(table, tracks) ? 2 * width : width), int(panelHeight * double(panels)));
+}
+
+void drawFitPlot(QPainter& painter, const QRectF& area, const FitTable& table,
+                 const std::vector<study::ChoiceTrack>& tracks) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(area, Qt::white);
@@ -262,9 +297,13 @@ void drawFitPlot(QPainter& painter, const QRectF& area, const FitTable& table) {
     return;
   }
   const double height = area.height() / double(panels.size());
-  for (std::size_t i = 0; i < panels.size(); ++i)
-    drawPanel(painter, QRectF(area.left(), area.top() + double(i) * height, area.width(), height), table, panels[i],
-              mostTrials);
+  const double width = anyTracks(table, tracks) ? area.width() / 2 : area.width();
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    const double top = area.top() + double(i) * height;
+    drawPanel(painter, QRectF(area.left(), top, width, height), table, panels[i], mostTrials);
+    if (width < area.width())
+      drawTracks(painter, QRectF(area.left() + width, top, width, height), table, panels[i], tracks);
+  }
   painter.restore();
 }
 

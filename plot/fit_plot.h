@@ -19,8 +19,10 @@
 //     series' bars stand fitBarStagger apart about ψ(PSE), so that equal
 //     heights do not hide one another;
 // and the shaft's length of each condition drawn as a dashed upright line
-// in shaftLineColour (none for counts tables, which have no shaft). Texts
-// are in the language the program installs (widgets/translation.h).
+// in shaftLineColour (none for counts tables, which have no shaft). Where
+// the panel's rows have tracks of adaptive procedures (choice_tracks.h), a
+// second panel beside it draws them (track_plot.h), in the same colours.
+// Texts are in the language the program installs (widgets/translation.h).
 #pragma once
 
 #include <QColor>
@@ -29,6 +31,7 @@
 #include <QSize>
 #include <array>
 
+#include "choice_tracks.h"
 #include "fit_table.h"
 #include "summary_plot.h"
 
@@ -44,9 +47,11 @@ inline constexpr double fitDotRadius = 10;
 inline constexpr double fitBarStagger = 6;
 
 // The size at which the plot reads well: a panel's height per panel.
-QSize fitPlotSize(const study::FitTable& table);
+// Twice as wide where any panel has tracks.
+QSize fitPlotSize(const study::FitTable& table, const std::vector<study::ChoiceTrack>& tracks = {});
 
 // Draws the plot into `area`; the painter's state is restored afterwards.
-void drawFitPlot(QPainter& painter, const QRectF& area, const study::FitTable& table);
+void drawFitPlot(QPainter& painter, const QRectF& area, const study::FitTable& table,
+                 const std::vector<study::ChoiceTrack>& tracks = {});
 
 }  // namespace yabane::plot

@@ -74,9 +74,10 @@ QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, co
                    [&](QPainter& painter, const QRectF& area) { drawSummaryPlot(painter, area, summary, options); });
 }
 
-QByteArray fitPlotBytes(const study::FitTable& table, PlotFormat format) {
-  return plotBytes(fitPlotSize(table), format, QStringLiteral("Psychometric functions"),
-                   [&](QPainter& painter, const QRectF& area) { drawFitPlot(painter, area, table); });
+QByteArray fitPlotBytes(const study::FitTable& table, PlotFormat format,
+                        const std::vector<study::ChoiceTrack>& tracks) {
+  return plotBytes(fitPlotSize(table, tracks), format, QStringLiteral("Psychometric functions"),
+                   [&](QPainter& painter, const QRectF& area) { drawFitPlot(painter, area, table, tracks); });
 }
 
 }  // namespace yabane::plot

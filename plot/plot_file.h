@@ -26,6 +26,7 @@ inline constexpr int pngScale = 2;
 std::optional<PlotFormat> plotFormatOf(std::string_view fileName);
 
 QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, const PlotOptions& options = {});
-QByteArray fitPlotBytes(const study::FitTable& table, PlotFormat format);
+QByteArray fitPlotBytes(const study::FitTable& table, PlotFormat format,
+                        const std::vector<study::ChoiceTrack>& tracks = {});
 
 }  // namespace yabane::plot

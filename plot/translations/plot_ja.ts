@@ -115,5 +115,33 @@
         <source>No trials</source>
         <translation>試行がありません</translation>
     </message>
+    <message>
+        <source>Adaptive tracks</source>
+        <translation>適応法の系列</translation>
+    </message>
+    <message>
+        <source>Trial in the condition</source>
+        <translation>条件内の試行</translation>
+    </message>
+    <message>
+        <source>Staircase %1</source>
+        <translation>階段 %1</translation>
+    </message>
+    <message>
+        <source>QUEST+</source>
+        <translation>QUEST+</translation>
+    </message>
+    <message>
+        <source>Answer &quot;longer&quot;</source>
+        <translation>回答「長い」</translation>
+    </message>
+    <message>
+        <source>Answer &quot;shorter&quot;</source>
+        <translation>回答「短い」</translation>
+    </message>
+    <message>
+        <source>Reversal</source>
+        <translation>反転</translation>
+    </message>
 </context>
 </TS>

@@ -27,6 +27,7 @@ void takeChoiceRow(FitInput& input, const ChoiceRow& row, std::size_t line, cons
                                              disagreementText(d)}));
   input.addTrial(row.observer, row.condition, row.parameters, choiceLevel(row), row.response == row.comparisonSide,
                  row.pxPerMm, row.viewingDistanceMm, where);
+  reading.tracks.add(row);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "choice_file.h"
+#include "choice_tracks.h"
 #include "fit_table.h"
 #include "message.h"
 
@@ -21,11 +22,13 @@ namespace yabane::study {
 // The comparison's length that the row's offset gives.
 double choiceLevel(const ChoiceRow& row);
 
-// The trials of the files read so far, to refuse one given twice, and a
-// line per derived cell that disagrees with its row's other cells.
+// The trials of the files read so far, to refuse one given twice, a line
+// per derived cell that disagrees with its row's other cells, and the
+// adaptive procedures' tracks (choice_tracks.h).
 struct ChoiceReading {
   std::set<std::pair<std::string, std::int64_t>> trials;  // (session, trial)
   std::vector<Message> disagreements;
+  ChoiceTracks tracks;
 };
 
 // Takes every row of the forced-choice data file at the path into the

@@ -8,6 +8,7 @@
 #include "fit_plot.h"
 #include "fit_table.h"
 #include "plot_file.h"
+#include "track_plot.h"
 #include "translation.h"
 
 using namespace yabane;
@@ -135,6 +136,78 @@ class FitPlotTest : public QObject {
     // By observer, two series a panel: no dot of the third colour.
     QVERIFY(!blobsOf(pngOf(byCondition), plot::fitSeriesColours[2]).empty());
     QVERIFY(blobsOf(pngOf(byObserver), plot::fitSeriesColours[2]).empty());
+  }
+
+  // A staircase's track beside the fit of its condition (shaft 200 px): its
+  // trials equally far apart along the trial axis, at their levels; filled
+  // for "longer", white inside for "shorter"; a black ring round each
+  // reversal and none elsewhere; the shaft's dashed line at 200.
+  void tracksOfAnAdaptiveProcedure() {
+    study::Parameters parameters;
+    parameters[study::Parameter::ShaftLength] = 200;
+    study::FitInput input;
+    const int longer[] = {1, 3, 6, 8, 10};
+    for (int i = 0; i < 5; ++i)
+      for (int t = 0; t < 10; ++t)
+        input.addTrial("P", "A", parameters, 180 + 10 * i, t < longer[i], {}, {}, study::Message("trial"));
+    const study::FitTable table = study::fitTable(input, {.resamples = 0});
+    // Trials 1 to 5 at 240, 220, 200 (shorter, a reversal), 220 (a reversal), 200 (shorter).
+    study::ChoiceTrack track{"P", "A", study::Procedure::Staircase, 1,
+                             {{1, 240, true, false}, {2, 220, true, false}, {3, 200, false, true},
+                              {4, 220, true, true}, {5, 200, false, false}}};
+    const std::vector<study::ChoiceTrack> tracks = {track};
+    QCOMPARE(plot::fitPlotSize(table, tracks).width(), plot::fitPlotSize(table).width() * 2);
+    QCOMPARE(plot::fitPlotSize(table, tracks).height(), plot::fitPlotSize(table).height());
+    // Another observer's track draws no panel beside P's.
+    track.observer = "Q";
+    QCOMPARE(plot::fitPlotSize(table, {track}), plot::fitPlotSize(table));
+
+    const QImage png = QImage::fromData(plot::fitPlotBytes(table, plot::PlotFormat::Png, tracks), "PNG")
+                           .convertToFormat(QImage::Format_RGB32);
+    const int half = png.width() / 2;
+    std::vector<Blob> filled;
+    for (const Blob& b : blobsOf(png, plot::fitSeriesColours[0]))
+      if (b.left > half) filled.push_back(b);
+    QCOMPARE(filled.size(), std::size_t(3));  // trials 1, 2 and 4
+    const double step = filled[1].x() - filled[0].x(), rise = filled[1].y() - filled[0].y();
+    QVERIFY(step > 20 && rise > 20);
+    QVERIFY(std::abs(filled[2].x() - filled[1].x() - 2 * step) <= 1.5);
+    QVERIFY(std::abs(filled[2].y() - filled[1].y()) <= 1.5);
+    // Each trial's centre by the scale of the first two.
+    const auto centre = [&](int trial, double level) {
+      return QPointF(filled[0].x() + (trial - 1) * step, filled[0].y() + (240 - level) / 20 * rise);
+    };
+    const QRgb line = QColor::fromRgb(plot::fitSeriesColours[0]).darker(plot::fitCurveDarker).rgb();
+    for (const int trial : {3, 5}) {
+      const QPoint at = centre(trial, 200).toPoint();
+      QCOMPARE(png.pixel(at), QColor(Qt::white).rgb());
+      int outline = 0;
+      for (int dx = -10; dx <= 10; ++dx) outline += png.pixel(at + QPoint(dx, 0)) == line;
+      QVERIFY2(outline >= 2, qPrintable(QString::number(trial)));
+    }
+    // Black pixels on a circle of the ring's radius about each trial.
+    const double ring = plot::trackRingRadius * plot::pngScale;
+    const auto blackAround = [&](QPointF at) {
+      int black = 0;
+      for (int a = 0; a < 72; ++a) {
+        const QPoint p = (at + QPointF(ring * std::cos(a * M_PI / 36), ring * std::sin(a * M_PI / 36))).toPoint();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) black += qGray(png.pixel(p + QPoint(dx, dy))) < 60;
+      }
+      return black;
+    };
+    QVERIFY2(blackAround(centre(3, 200)) > 100, qPrintable(QString::number(blackAround(centre(3, 200)))));
+    QVERIFY(blackAround(centre(4, 220)) > 100);
+    for (const auto& [trial, level] : {std::pair{1, 240.0}, {2, 220.0}, {5, 200.0}})
+      QVERIFY2(blackAround(centre(trial, level)) == 0, qPrintable(QString::number(trial)));
+    // The shaft's line across the tracks, at 200.
+    double rows = 0;
+    int count = 0;
+    for (int x = int(filled[0].x()); x < int(centre(5, 200).x()); ++x)
+      for (int y = 0; y < png.height(); ++y)
+        if (png.pixel(x, y) == plot::shaftLineColour) rows += y, ++count;
+    QVERIFY(count > 20);
+    QVERIFY2(std::abs(rows / count - centre(3, 200).y()) <= 2, qPrintable(QString::number(rows / count)));
   }
 };
 
