@@ -206,7 +206,8 @@ int summarise(const Options& options) {
     const plot::HeadlessGui gui;
     useLanguage(options.language);
     const plot::PlotOptions look{.y = *study::measureNamed(options.y)};
-    const QByteArray bytes = plot::summaryPlotBytes(summary, *format, look);
+    const QByteArray bytes =
+        plot::summaryPlotBytes(summary, *format, look, compared ? *compared : study::MethodComparison{});
     save(options.plot, bytes.data(), std::size_t(bytes.size()));
   }
   return 0;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "agreement_plot.h"
+
 namespace yabane::plot {
 namespace {
 
@@ -69,9 +71,19 @@ std::optional<PlotFormat> plotFormatOf(std::string_view fileName) {
   return std::nullopt;
 }
 
-QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, const PlotOptions& options) {
-  return plotBytes(summaryPlotSize(summary), format, QStringLiteral("PSE"),
-                   [&](QPainter& painter, const QRectF& area) { drawSummaryPlot(painter, area, summary, options); });
+QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, const PlotOptions& options,
+                            const study::MethodComparison& comparison) {
+  const QSize size = summaryPlotSize(summary);
+  if (comparison.empty())
+    return plotBytes(size, format, QStringLiteral("PSE"),
+                     [&](QPainter& painter, const QRectF& area) { drawSummaryPlot(painter, area, summary, options); });
+  const QSize whole(std::max(size.width(), int(agreementPanelWidth)), size.height() + int(agreementPanelHeight));
+  return plotBytes(whole, format, QStringLiteral("PSE"), [&](QPainter& painter, const QRectF& area) {
+    painter.fillRect(area, Qt::white);
+    drawSummaryPlot(painter, QRectF(area.topLeft(), QSizeF(size)), summary, options);
+    drawAgreementPanel(painter, QRectF(area.left(), area.top() + size.height(), area.width(), agreementPanelHeight),
+                       comparison);
+  });
 }
 
 QByteArray fitPlotBytes(const study::FitTable& table, PlotFormat format,

@@ -12,6 +12,7 @@
 
 #include "fit_plot.h"
 #include "fit_table.h"
+#include "method_comparison.h"
 #include "summary.h"
 #include "summary_plot.h"
 
@@ -25,7 +26,10 @@ inline constexpr int pngScale = 2;
 // The format of a name ending in .svg, .png or .pdf, in any case.
 std::optional<PlotFormat> plotFormatOf(std::string_view fileName);
 
-QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, const PlotOptions& options = {});
+// With a comparison of the methods that is not empty, its Bland-Altman
+// panel (agreement_plot.h) below the summary's plot.
+QByteArray summaryPlotBytes(const study::Summary& summary, PlotFormat format, const PlotOptions& options = {},
+                            const study::MethodComparison& comparison = {});
 QByteArray fitPlotBytes(const study::FitTable& table, PlotFormat format,
                         const std::vector<study::ChoiceTrack>& tracks = {});
 

@@ -143,5 +143,29 @@
         <source>Reversal</source>
         <translation>反転</translation>
     </message>
+    <message>
+        <source>Adjustment and forced choice (Bland-Altman)</source>
+        <translation>調整法と強制選択法（Bland-Altman）</translation>
+    </message>
+    <message>
+        <source>Mean of the two PSEs (px)</source>
+        <translation>2 つの PSE の平均（px）</translation>
+    </message>
+    <message>
+        <source>Forced choice - adjustment (px)</source>
+        <translation>強制選択法 − 調整法（px）</translation>
+    </message>
+    <message>
+        <source>Mean difference</source>
+        <translation>差の平均</translation>
+    </message>
+    <message>
+        <source>Limits of agreement</source>
+        <translation>一致限界</translation>
+    </message>
+    <message>
+        <source>(mean ± 1.96 sd)</source>
+        <translation>（平均 ± 1.96 SD）</translation>
+    </message>
 </context>
 </TS>

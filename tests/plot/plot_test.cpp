@@ -5,8 +5,10 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <map>
 #include <vector>
 
+#include "agreement_plot.h"
 #include "blobs.h"
 #include "plot_file.h"
 #include "setting_rows.h"
@@ -311,6 +313,53 @@ class PlotTest : public QObject {
     const QString panels = svgText(plot::summaryPlotBytes(byObserver, plot::PlotFormat::Svg));
     QVERIFY(panels.contains(QStringLiteral("観察者 P")) && panels.contains(QStringLiteral("観察者 Q")));
     QVERIFY(svgText(plot::summaryPlotBytes(byCondition, plot::PlotFormat::Svg)).contains(QStringLiteral("全観察者（2 人）")));
+  }
+
+  // The comparison of the methods below the summary: a dot per pair at the
+  // mean of its two PSEs and its difference, the condition's mean difference
+  // as a solid line and its limits of agreement as dashed lines, in the
+  // condition's darker colour, at the heights the dots' scale gives them.
+  void blandAltmanPanelBelowTheSummary() {
+    study::testing::Rows rows;
+    rows.set(190).set(210);
+    const study::Summary summary = study::summarise(rows.rows);
+    study::MethodComparison comparison;
+    // Means of the two PSEs 100, 110 and 120; differences 2, 4 and 9.
+    for (const auto& [adjustment, difference] : {std::pair{99.0, 2.0}, {108.0, 4.0}, {115.5, 9.0}})
+      comparison.pairs.push_back({"P", "A", adjustment, adjustment + difference, difference, std::nullopt});
+    comparison.conditions.push_back({"A", 3, 5, std::nullopt, 3.6, study::Interval{-2, 12}});
+    const QImage alone = QImage::fromData(plot::summaryPlotBytes(summary, plot::PlotFormat::Png), "PNG");
+    const QImage png =
+        QImage::fromData(plot::summaryPlotBytes(summary, plot::PlotFormat::Png, {}, comparison), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(png.height(), alone.height() + int(plot::agreementPanelHeight) * plot::pngScale);
+    std::vector<Blob> dots;
+    for (const Blob& b : blobsOf(png, plot::agreementColours[0]))
+      if (b.top > alone.height() && b.count > 20) dots.push_back(b);
+    QCOMPARE(dots.size(), std::size_t(4));  // and the legend's, last
+    const double step = dots[1].x() - dots[0].x();
+    QVERIFY(step > 50);
+    QVERIFY(std::abs(dots[2].x() - dots[1].x() - step) <= 1.5);
+    const double perPx = (dots[0].y() - dots[1].y()) / 2;  // rows per px of difference
+    QVERIFY(perPx > 5);
+    QVERIFY2(std::abs(dots[1].y() - dots[2].y() - 5 * perPx) <= 1.5, qPrintable(QString::number(perPx)));
+    const auto rowOf = [&](double difference) { return dots[1].y() - (difference - 4) * perPx; };
+    // The rows of the line colour between the first and last dot.
+    const QRgb line = QColor::fromRgb(plot::agreementColours[0]).darker(130).rgb();
+    std::map<int, int> count;
+    for (int x = int(dots[0].x()); x <= int(dots[2].x()); ++x)
+      for (int y = alone.height(); y < png.height(); ++y)
+        if (png.pixel(x, y) == line) ++count[y];
+    const auto along = [&](double difference) {  // the most pixels of the colour in a row within 2 of the height
+      int n = 0;
+      for (int y = int(rowOf(difference)) - 2; y <= int(rowOf(difference)) + 2; ++y) n = std::max(n, count[y]);
+      return n;
+    };
+    const int width = int(dots[2].x() - dots[0].x());
+    QVERIFY2(along(5) > width * 9 / 10, qPrintable(QString::number(along(5))));         // solid
+    for (const double limit : {-2.0, 12.0})
+      QVERIFY2(along(limit) > width / 3 && along(limit) < width * 9 / 10, qPrintable(QString::number(along(limit))));  // dashed
+    QCOMPARE(along(0.5), 0);
   }
 };
 
