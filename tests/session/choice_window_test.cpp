@@ -282,8 +282,8 @@ class ChoiceWindowTest : public QObject {
     QFETCH(QString, instructions);
     QFETCH(QString, prompt);
     writeText(study_->path(QStringLiteral("d.json")),
-              R"({"conditions": "c.csv", "seed": 7, "procedure": "quest", "min_view_ms": 0, "language": ")" +
-                  language.toStdString() + '"' + (exposure ? R"(, "exposure_ms": 1000)" : "") + "}");
+              "{\"conditions\": \"c.csv\", \"seed\": 7, \"procedure\": \"quest\", \"min_view_ms\": 0, "
+              "\"language\": \"" + language.toStdString() + "\"" + (exposure ? ", \"exposure_ms\": 1000}" : "}"));
     QVERIFY(start());
     QCOMPARE(window_->text(), instructions);
     press(window_.get(), Qt::Key_Space);
@@ -360,6 +360,12 @@ class ChoiceWindowTest : public QObject {
     QVERIFY(!window_->comparisonImage().isVisible());
     QVERIFY(blankBetween(onScreen(*window_), imagesTop(), imagesBottom()));
     QVERIFY(window_->prompt().isVisible());
+    // Back from a pause, the trial's time is up still: the blank again.
+    press(window_.get(), Qt::Key_Escape);
+    press(window_.get(), Qt::Key_Space);
+    QCOMPARE(window_->showing(), Screen::Trial);
+    QVERIFY(!window_->testImage().isVisible() && !window_->comparisonImage().isVisible());
+    QVERIFY(blankBetween(onScreen(*window_), imagesTop(), imagesBottom()));
     clock_.advance(700);
     press(window_.get(), Qt::Key_Right);
     QCOMPARE(rows().size(), 1u);
