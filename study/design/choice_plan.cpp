@@ -154,12 +154,7 @@ std::vector<ChoiceTrial> readChoicePlan(std::string_view text, const std::string
   const std::vector<CsvRecord> records = readRecords(text, fileName);
   const auto& version = headerVersion(records.front(), fileName, choicePlanFormat, choicePlanVersions());
   std::vector<ChoiceTrial> plan = readRows(records, version.columns, fileName);
-  for (std::size_t i = 0; i < plan.size(); ++i) {
-    if (plan[i].trial != static_cast<std::int64_t>(i) + 1)
-      throw InputError(fileName, records[i + 1].line, "trial",
-                       Message(YABANE_TEXT("study", "trial %1 where trial %2 comes next"),
-                               {std::to_string(plan[i].trial), std::to_string(i + 1)}));
-  }
+  checkTrialNumbers(plan, records, fileName);
   return plan;
 }
 

@@ -280,12 +280,7 @@ std::vector<Trial> readPlan(std::string_view text, const std::string& fileName) 
   const std::vector<CsvRecord> records = readRecords(text, fileName);
   const auto& columns = headerVersion(records.front(), fileName, planFormat, planVersions()).columns;
   std::vector<Trial> plan = readRows(records, columns, fileName);
-  for (std::size_t i = 0; i < plan.size(); ++i) {
-    if (plan[i].trial != static_cast<std::int64_t>(i) + 1)
-      throw InputError(fileName, records[i + 1].line, "trial",
-                       Message(YABANE_TEXT("study", "trial %1 where trial %2 comes next"),
-                               {std::to_string(plan[i].trial), std::to_string(i + 1)}));
-  }
+  checkTrialNumbers(plan, records, fileName);
   return plan;
 }
 

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "csv.h"
 #include "design.h"
+#include "input_error.h"
 #include "parameters.h"
 #include "series.h"
 #include "table.h"
@@ -86,6 +88,20 @@ const std::vector<TableVersion<Trial>>& planVersions();
 // version, naming the file, the line and the column of the first value that
 // cannot be read, and for trial numbers that do not run 1, 2, 3...
 std::vector<Trial> readPlan(std::string_view text, const std::string& fileName);
+
+// Throws InputError naming the file, the line and the column "trial" of the
+// first trial of a plan's records (the header first) whose number is not
+// its place in the plan: 1, 2, 3...
+template <typename PlannedTrial>
+void checkTrialNumbers(const std::vector<PlannedTrial>& plan, const std::vector<CsvRecord>& records,
+                       const std::string& fileName) {
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (plan[i].trial != static_cast<std::int64_t>(i) + 1)
+      throw InputError(fileName, records[i + 1].line, "trial",
+                       Message(YABANE_TEXT("study", "trial %1 where trial %2 comes next"),
+                               {std::to_string(plan[i].trial), std::to_string(i + 1)}));
+  }
+}
 
 // The count of trials per condition and series, one line each in the
 // design's order: "<condition>: 2 ascending, 2 descending", after a line

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "choice_columns.h"
-#include "csv_blocks.h"
 #include "design_columns.h"
 #include "file_format.h"
 #include "input_error.h"
@@ -94,22 +93,7 @@ ChoiceTable readChoiceTable(std::string_view text, const std::string& fileName) 
 
 DataFileRead forEachChoiceRow(const std::string& path,
                               const std::function<void(const ChoiceRow& row, std::size_t line)>& take) {
-  CsvBlocks blocks(path);
-  std::vector<CsvRecord> records = blocks.next();
-  if (records.empty()) throw InputError(path, 1, "", YABANE_TEXT("study", "no header row"));
-  const auto& version = headerVersion(records.front(), path, choiceDataFormat, choiceFileVersions());
-  const std::vector<std::string> names = columnNames(version.columns);
-  DataFileRead read{version.version, {}, 0};
-  for (std::size_t first = 1; !records.empty(); records = blocks.next(), first = 0) {
-    for (std::size_t r = first; r < records.size(); ++r) {
-      ChoiceRow row;
-      readRecord(records[r], version.columns, names, path, row);
-      take(row, records[r].line);
-      ++read.rows;
-    }
-  }
-  read.sha256 = blocks.sha256();
-  return read;
+  return forEachTableRow(path, choiceDataFormat, choiceFileVersions(), take);
 }
 
 }  // namespace yabane::study

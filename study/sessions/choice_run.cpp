@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "safe_file.h"
 #include "steps_file.h"
 
 namespace yabane::study {
@@ -51,39 +50,20 @@ std::int32_t ChoiceRun::comparisonLength() const {
 }
 
 void ChoiceRun::show(const Moment& now) {
-  if (shownAt_) return;
-  shownAt_ = now.steadyMs;
-  if (!started_) {
-    started_ = true;
-    writeStep(stepKeys::start, now);
-  }
+  if (time_.show(now.steadyMs)) writeStep(stepKeys::start, now);
 }
 
-void ChoiceRun::hide(const Moment& now) {
-  if (!shownAt_) return;
-  shownBefore_ += now.steadyMs - *shownAt_;
-  shownAt_.reset();
-}
+void ChoiceRun::hide(const Moment& now) { time_.hide(now.steadyMs); }
 
-std::int64_t ChoiceRun::trialMs(std::int64_t nowMs) const {
-  return shownBefore_ + (shownAt_ ? nowMs - *shownAt_ : 0);
-}
+std::int64_t ChoiceRun::trialMs(std::int64_t nowMs) const { return time_.ms(nowMs); }
 
 void ChoiceRun::mark(Mark mark, const Moment& now) {
-  if (finished()) return;
-  if (mark == Mark::Resume) {
-    if (away_ == 0) return;
-    --away_;
-  } else if (mark == Mark::Pause || mark == Mark::Instructions) {
-    ++away_;
-  }
+  if (finished() || !countAway(mark, away_)) return;
   writeStep(markKey(mark), now);
   if (mark == Mark::Stop) steps_.sync();
 }
 
-bool ChoiceRun::canAnswer(std::int64_t nowMs) const {
-  return shownAt_ && nowMs - *shownAt_ >= settings_.minViewMs;
-}
+bool ChoiceRun::canAnswer(std::int64_t nowMs) const { return time_.shownFor(nowMs, settings_.minViewMs); }
 
 bool ChoiceRun::imagesShown(std::int64_t nowMs) const {
   return !settings_.exposureMs || trialMs(nowMs) < *settings_.exposureMs;
@@ -107,9 +87,7 @@ ChoiceRow ChoiceRun::answer(Side response, const Moment& now, const std::string&
 
   progress_ = std::move(after);
   rows_.push_back(row);
-  started_ = false;
-  shownAt_.reset();
-  shownBefore_ = 0;
+  time_.start();
   return row;
 }
 
@@ -118,9 +96,7 @@ bool ChoiceRun::breakDue() const {
 }
 
 void ChoiceRun::note(const std::string& event, UtcTime time, const std::string& detail) {
-  record_.events.push_back({event, isoUtc(time), done(), std::nullopt, detail});
-  const std::string text = formatRecord(record_);
-  saveFile(recordPath_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), Links::Replace);
+  noteEvent(record_, recordPath_, {event, isoUtc(time), done(), std::nullopt, detail});
 }
 
 void ChoiceRun::writeStep(std::string_view key, const Moment& now) {

@@ -20,6 +20,7 @@
 #include "file_lock.h"
 #include "session_record.h"
 #include "session_run.h"
+#include "trial_time.h"
 
 namespace yabane::study {
 
@@ -81,9 +82,7 @@ class ChoiceRun {
   AppendFile data_, steps_;
   FileLock lock_;
   std::int64_t attempt_;
-  bool started_ = false;
-  std::optional<std::int64_t> shownAt_;
-  std::int64_t shownBefore_ = 0;
+  TrialTime time_;  // of the current trial
   int away_ = 0;
 };
 

@@ -136,13 +136,7 @@ ChoiceRun resumeChoiceSession(const std::string& dataPath, const Design& design,
   removeStaleTemporaries(folder, {files.record.substr(folder.size()), files.plan.substr(folder.size())});
   AppendFile data = AppendFile::open(files.data, read.lastLacksBreak ? LastLine::Complete : LastLine::Cut);
   AppendFile steps = AppendFile::open(files.steps);
-  SessionRecord record = recorded;
-  const auto done = std::int64_t(read.rows.size());
-  const std::string now = isoUtc(context.now);
-  const std::string& last = record.events.empty() ? std::string() : record.events.back().event;
-  if (last != "stopped" && last != "failed") {
-    const std::string note = read.rows.empty() ? "no trial confirmed" : "last row confirmed at " + read.rows.back().timeUtc;
-    record.events.push_back({"interrupted", now, done, std::nullopt, note});
+  if (wasInterrupted(recorded)) {
     const ChoiceTrial& next = progress.trial();
     const auto length = static_cast<std::int32_t>(std::int64_t{next.parameters[Parameter::ShaftLength]} + next.offsetPx.value_or(0));
     if (const auto killed = killedRow(stepsRead.rows, next.trial, length, next.comparisonHeight)) {
@@ -150,7 +144,9 @@ ChoiceRun resumeChoiceSession(const std::string& dataPath, const Design& design,
       steps.sync();
     }
   }
-  record.events.push_back({"resumed", now, done, context.screen, mended(read.lastLacksBreak, data, steps)});
+  SessionRecord record = recorded;
+  noteResumption(record, std::int64_t(read.rows.size()), read.rows.empty() ? std::string() : read.rows.back().timeUtc,
+                 isoUtc(context.now), context.screen, mended(read.lastLacksBreak, data, steps));
   saveText(files.record, formatRecord(record));
   return ChoiceRun(choiceSettingsOf(design), std::move(record), files.record, std::move(progress), std::move(read.rows),
                    std::move(data), std::move(steps), std::move(lock));

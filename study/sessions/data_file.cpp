@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "csv_blocks.h"
+#include "table_blocks.h"
 #include "design_columns.h"
 #include "table.h"
 #include "units.h"
@@ -123,22 +123,7 @@ DataTable readDataTable(std::string_view text, const std::string& fileName) {
 
 DataFileRead forEachDataRow(const std::string& path,
                             const std::function<void(const DataRow& row, std::size_t line)>& take) {
-  CsvBlocks blocks(path);
-  std::vector<CsvRecord> records = blocks.next();
-  if (records.empty()) throw InputError(path, 1, "", YABANE_TEXT("study", "no header row"));
-  const TableVersion<DataRow>& version = headerVersion(records.front(), path, dataFileFormat, dataFileVersions());
-  const std::vector<std::string> names = columnNames(version.columns);
-  DataFileRead read{version.version, {}, 0};
-  for (std::size_t first = 1; !records.empty(); records = blocks.next(), first = 0) {
-    for (std::size_t r = first; r < records.size(); ++r) {
-      DataRow row;
-      readRecord(records[r], version.columns, names, path, row);
-      take(row, records[r].line);
-      ++read.rows;
-    }
-  }
-  read.sha256 = blocks.sha256();
-  return read;
+  return forEachTableRow(path, dataFileFormat, dataFileVersions(), take);
 }
 
 }  // namespace yabane::study

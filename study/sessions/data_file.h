@@ -23,6 +23,7 @@
 #include "plan.h"
 #include "series.h"
 #include "table.h"
+#include "table_blocks.h"
 
 namespace yabane::study {
 
@@ -95,11 +96,7 @@ DataTable readDataTable(std::string_view text, const std::string& fileName);
 // block at a time (csv_blocks.h) so that a file of any size takes the
 // memory of a block; what readDataTable reads and refuses the same way.
 // Returns the file's version, its SHA-256 and its number of rows.
-struct DataFileRead {
-  int version = 0;
-  std::string sha256;
-  std::size_t rows = 0;
-};
+using DataFileRead = TableRead;
 DataFileRead forEachDataRow(const std::string& path,
                             const std::function<void(const DataRow& row, std::size_t line)>& take);
 

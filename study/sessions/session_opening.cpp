@@ -128,4 +128,18 @@ std::string mended(bool completedLastRow, const AppendFile& data, const AppendFi
   return text;
 }
 
+bool wasInterrupted(const SessionRecord& record) {
+  const std::string& last = record.events.empty() ? std::string() : record.events.back().event;
+  return last != "stopped" && last != "failed";
+}
+
+void noteResumption(SessionRecord& record, std::int64_t done, const std::string& lastRowTime, const std::string& now,
+                    const ScreenInfo& screen, const std::string& mendedNote) {
+  if (wasInterrupted(record)) {
+    const std::string note = done == 0 ? "no trial confirmed" : "last row confirmed at " + lastRowTime;
+    record.events.push_back({"interrupted", now, done, std::nullopt, note});
+  }
+  record.events.push_back({"resumed", now, done, screen, mendedNote});
+}
+
 }  // namespace yabane::study

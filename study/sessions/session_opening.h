@@ -74,6 +74,16 @@ void checkSameFile(const FileCopy& recorded, const FileCopy& now, MessageText wh
 // The part of a file's text up to its last line break.
 std::string_view wholeLines(std::string_view text);
 
+// Whether the session ended without a word (a kill, a crash): its record's
+// last event is neither "stopped" nor "failed".
+bool wasInterrupted(const SessionRecord& record);
+
+// Notes a resumption in the record: "interrupted" first where it was, with
+// the time of the last row (or that no trial was confirmed), then
+// "resumed" with the screen and what opening the files mended.
+void noteResumption(SessionRecord& record, std::int64_t done, const std::string& lastRowTime, const std::string& now,
+                    const ScreenInfo& screen, const std::string& mendedNote);
+
 // What opening the files mended, for the record and the terminal; empty
 // when nothing.
 std::string mended(bool completedLastRow, const AppendFile& data, const AppendFile& steps);

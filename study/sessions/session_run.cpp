@@ -27,6 +27,23 @@ std::string_view markKey(Mark mark) {
   return {};
 }
 
+bool countAway(Mark mark, int& away) {
+  if (mark == Mark::Resume) {
+    if (away == 0) return false;
+    --away;
+  } else if (mark == Mark::Pause || mark == Mark::Instructions) {
+    ++away;
+  }
+  return true;
+}
+
+void noteEvent(SessionRecord& record, const std::string& path, SessionEvent event) {
+  record.events.push_back(std::move(event));
+  const std::string text = formatRecord(record);
+  // A link put in the record's place is replaced, never written through.
+  saveFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), Links::Replace);
+}
+
 AdjustSettings adjustSettingsOf(const Design& design) {
   return {design.fineStepPx, design.coarseStepPx, design.adjustHeight, design.minViewMs, design.breakEvery,
           design.jitterPx};
@@ -49,23 +66,12 @@ SessionRun::SessionRun(AdjustSettings settings, SessionRecord record, std::strin
       adjustment_(finished() ? Adjustment(0, 0) : Adjustment(trial().startLength, trial().startHeight)) {}
 
 void SessionRun::show(const Moment& now) {
-  if (shownAt_) return;
-  shownAt_ = now.steadyMs;
-  if (!started_) {
-    started_ = true;
-    writeStep(stepKeys::start, now);
-  }
+  if (time_.show(now.steadyMs)) writeStep(stepKeys::start, now);
 }
 
-void SessionRun::hide(const Moment& now) {
-  if (!shownAt_) return;
-  shownBefore_ += now.steadyMs - *shownAt_;
-  shownAt_.reset();
-}
+void SessionRun::hide(const Moment& now) { time_.hide(now.steadyMs); }
 
-std::int64_t SessionRun::trialMs(std::int64_t nowMs) const {
-  return shownBefore_ + (shownAt_ ? nowMs - *shownAt_ : 0);
-}
+std::int64_t SessionRun::trialMs(std::int64_t nowMs) const { return time_.ms(nowMs); }
 
 bool SessionRun::adjust(Direction direction, bool coarse, std::string_view key, const Moment& now) {
   const std::int32_t size = coarse ? settings_.coarseStepPx : settings_.fineStepPx;
@@ -89,20 +95,12 @@ bool SessionRun::undo(const Moment& now) {
 }
 
 void SessionRun::mark(Mark mark, const Moment& now) {
-  if (stepsVersion_ < 2 || finished()) return;
-  if (mark == Mark::Resume) {
-    if (away_ == 0) return;
-    --away_;
-  } else if (mark == Mark::Pause || mark == Mark::Instructions) {
-    ++away_;
-  }
+  if (stepsVersion_ < 2 || finished() || !countAway(mark, away_)) return;
   writeStep(markKey(mark), now);
   if (mark == Mark::Stop) steps_.sync();
 }
 
-bool SessionRun::canConfirm(std::int64_t nowMs) const {
-  return shownAt_ && nowMs - *shownAt_ >= settings_.minViewMs;
-}
+bool SessionRun::canConfirm(std::int64_t nowMs) const { return time_.shownFor(nowMs, settings_.minViewMs); }
 
 DataRow SessionRun::confirm(const Moment& now, const std::string& testSha256, const std::string& comparisonSha256,
                             double devicePixelRatio, const ImagePositions& positions) {
@@ -132,9 +130,7 @@ DataRow SessionRun::confirm(const Moment& now, const std::string& testSha256, co
   steps_.sync();
 
   rows_.push_back(row);
-  started_ = false;
-  shownAt_.reset();
-  shownBefore_ = 0;
+  time_.start();
   if (!finished()) adjustment_ = Adjustment(trial().startLength, trial().startHeight);
   return row;
 }
@@ -144,10 +140,7 @@ bool SessionRun::breakDue() const {
 }
 
 void SessionRun::note(const std::string& event, UtcTime time, const std::string& detail) {
-  record_.events.push_back({event, isoUtc(time), done(), std::nullopt, detail});
-  const std::string text = formatRecord(record_);
-  // A link put in the record's place is replaced, never written through.
-  saveFile(recordPath_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), Links::Replace);
+  noteEvent(record_, recordPath_, {event, isoUtc(time), done(), std::nullopt, detail});
 }
 
 // A row of the trial on screen or next.

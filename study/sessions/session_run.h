@@ -53,6 +53,7 @@
 #include "session_files.h"
 #include "session_record.h"
 #include "steps_file.h"
+#include "trial_time.h"
 
 namespace yabane::study {
 
@@ -92,6 +93,15 @@ enum class Mark { Pause, Instructions, Resume, Break, Stop };
 
 // The key of a mark's row in the steps file.
 std::string_view markKey(Mark mark);
+
+// Counts the pauses and instructions open, each to end with a "resume":
+// false, and nothing counted, for a resume with none open, which writes no
+// row.
+bool countAway(Mark mark, int& away);
+
+// Adds the event to the record and saves it whole (saveFile), a link at the
+// path replaced, never written through.
+void noteEvent(SessionRecord& record, const std::string& path, SessionEvent event);
 
 // The run's number among the session's runs: 1 for the start, one more for
 // each resumption (the record's "started" and "resumed" events).
@@ -175,9 +185,7 @@ class SessionRun {
   int dataVersion_;
   std::int64_t attempt_;
   Adjustment adjustment_;
-  bool started_ = false;  // the current trial has appeared
-  std::optional<std::int64_t> shownAt_;  // while on screen
-  std::int64_t shownBefore_ = 0;  // on-screen time before the last appearance
+  TrialTime time_;  // of the current trial
   int away_ = 0;  // pauses and instructions open, each to end with a "resume"
 };
 

@@ -178,20 +178,16 @@ SessionRun resumeSession(const std::string& dataPath, const Design& design, cons
   removeStaleTemporaries(folder, {files.record.substr(folder.size()), files.plan.substr(folder.size())});
   AppendFile data = AppendFile::open(files.data, read.lastLacksBreak ? LastLine::Complete : LastLine::Cut);
   AppendFile steps = AppendFile::open(files.steps);
-  SessionRecord record = recorded;
-  const auto done = std::int64_t(rows.size());
-  const std::string now = isoUtc(context.now);
-  const std::string& last = record.events.empty() ? std::string() : record.events.back().event;
-  if (last != "stopped" && last != "failed") {
-    const std::string note = rows.empty() ? "no trial confirmed" : "last row confirmed at " + rows.back().timeUtc;
-    record.events.push_back({"interrupted", now, done, std::nullopt, note});
+  if (wasInterrupted(recorded)) {
     const auto killed = stepsRead.version >= 2 ? killedRow(stepsRead.rows, plan[rows.size()]) : std::nullopt;
     if (killed) {
       steps.append(formatStep(*killed));
       steps.sync();
     }
   }
-  record.events.push_back({"resumed", now, done, context.screen, mended(read.lastLacksBreak, data, steps)});
+  SessionRecord record = recorded;
+  noteResumption(record, std::int64_t(rows.size()), rows.empty() ? std::string() : rows.back().timeUtc,
+                 isoUtc(context.now), context.screen, mended(read.lastLacksBreak, data, steps));
   saveText(files.record, formatRecord(record));
   return SessionRun(adjustSettingsOf(design), std::move(record), files.record, std::move(plan), std::move(rows),
                     std::move(data), std::move(steps), std::move(lock), stepsRead.version, read.version);

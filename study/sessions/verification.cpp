@@ -49,7 +49,10 @@ std::optional<Message> checkManifestRow(const ManifestRow& row, const std::files
   return joined(report);
 }
 
-std::optional<Message> checkDataRow(const DataRow& row) {
+// A session's row, of either kind: its images drawn again, and its derived
+// cells against its other cells.
+template <typename Row>
+std::optional<Message> checkSessionRow(const Row& row, const std::vector<DerivedDisagreement>& derived) {
   const auto [testHash, comparisonHash] = renderedHashes(row);
   Report report;
   if (row.testSha256 != testHash)
@@ -58,26 +61,15 @@ std::optional<Message> checkDataRow(const DataRow& row) {
   if (row.comparisonSha256 != comparisonHash)
     report.push_back(Message(YABANE_TEXT("study", "comparison_sha256 %1 is not the re-rendered comparison image's %2"),
                              {row.comparisonSha256, comparisonHash}));
-  for (const DerivedDisagreement& d : derivedDisagreements(row)) report.push_back(disagreementText(d));
+  for (const DerivedDisagreement& d : derived) report.push_back(disagreementText(d));
   const auto text = joined(report);
   if (!text) return std::nullopt;
   return Message(YABANE_TEXT("study", "trial %1: %2"), {std::to_string(row.trial), *text});
 }
 
-std::optional<Message> checkChoiceRow(const ChoiceRow& row) {
-  const auto [testHash, comparisonHash] = renderedHashes(row);
-  Report report;
-  if (row.testSha256 != testHash)
-    report.push_back(Message(YABANE_TEXT("study", "test_sha256 %1 is not the re-rendered test image's %2"),
-                             {row.testSha256, testHash}));
-  if (row.comparisonSha256 != comparisonHash)
-    report.push_back(Message(YABANE_TEXT("study", "comparison_sha256 %1 is not the re-rendered comparison image's %2"),
-                             {row.comparisonSha256, comparisonHash}));
-  for (const DerivedDisagreement& d : choiceDisagreements(row)) report.push_back(disagreementText(d));
-  const auto text = joined(report);
-  if (!text) return std::nullopt;
-  return Message(YABANE_TEXT("study", "trial %1: %2"), {std::to_string(row.trial), *text});
-}
+std::optional<Message> checkDataRow(const DataRow& row) { return checkSessionRow(row, derivedDisagreements(row)); }
+
+std::optional<Message> checkChoiceRow(const ChoiceRow& row) { return checkSessionRow(row, choiceDisagreements(row)); }
 
 template <typename Row, typename Check>
 Verification verifyRows(const std::vector<Row>& rows, const std::vector<CsvRecord>& records,
