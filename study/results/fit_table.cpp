@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "csv.h"
+#include "fit_file.h"
 #include "parallel.h"
 #include "shown_text.h"
 #include "table.h"
@@ -132,72 +133,13 @@ FitRow acrossRow(std::size_t index, const FitCondition& condition, const std::ve
   return row;
 }
 
-// A column of the table: its name and its cell of a row.
-struct FitColumn {
-  std::string_view name;
-  std::function<std::string(const FitTable&, const FitRow&)> cell;
-  bool number = true;  // a number that must be finite
-};
-
-std::string optionalText(const std::optional<double>& value) { return value ? formatNumber(*value) : std::string(); }
-
-// A number of an observer's fit, empty in an ALL row.
-FitColumn fitNumber(std::string_view name, const std::function<double(const PsychometricFit&)>& value) {
-  return {name, [value](const FitTable&, const FitRow& r) { return r.fit ? formatNumber(value(*r.fit)) : std::string(); }};
-}
-
-FitColumn optionalNumber(std::string_view name, std::optional<double> FitRow::*member) {
-  return {name, [member](const FitTable&, const FitRow& r) { return optionalText(r.*member); }};
-}
-
-FitColumn intervalEnd(std::string_view name, std::optional<Interval> FitRow::*member, double Interval::*end) {
-  return {name, [member, end](const FitTable&, const FitRow& r) {
-            return r.*member ? formatNumber((*(r.*member)).*end) : std::string();
-          }};
-}
-
-const std::vector<FitColumn>& columns() {
-  static const std::vector<FitColumn> all = {
-      {"observer", [](const FitTable&, const FitRow& r) { return r.observer; }, false},
-      {"condition", [](const FitTable& t, const FitRow& r) { return t.conditions[r.condition].label; }, false},
-      {"n_trials", [](const FitTable&, const FitRow& r) { return std::to_string(r.nTrials); }, false},
-      {"n_levels",
-       [](const FitTable&, const FitRow& r) { return r.fit ? std::to_string(r.counts.size()) : std::string(); }, false},
-      {"model", [](const FitTable& t, const FitRow&) { return sigmoidName(t.options.fit.sigmoid); }, false},
-      fitNumber("alpha", [](const PsychometricFit& f) { return f.parameters.alpha; }),
-      fitNumber("beta", [](const PsychometricFit& f) { return f.parameters.beta; }),
-      fitNumber("guess", [](const PsychometricFit& f) { return f.parameters.guess; }),
-      fitNumber("lapse", [](const PsychometricFit& f) { return f.parameters.lapse; }),
-      {"pse_px", [](const FitTable&, const FitRow& r) { return formatNumber(r.psePx); }},
-      intervalEnd("pse_ci_low", &FitRow::pseCi, &Interval::low),
-      intervalEnd("pse_ci_high", &FitRow::pseCi, &Interval::high),
-      {"jnd_px", [](const FitTable&, const FitRow& r) { return formatNumber(r.jndPx); }},
-      intervalEnd("jnd_ci_low", &FitRow::jndCi, &Interval::low),
-      intervalEnd("jnd_ci_high", &FitRow::jndCi, &Interval::high),
-      optionalNumber("ce_px", &FitRow::cePx),
-      optionalNumber("ce_pct", &FitRow::cePct),
-      optionalNumber("ce_mm", &FitRow::ceMm),
-      optionalNumber("ce_deg", &FitRow::ceDeg),
-      fitNumber("log_likelihood", [](const PsychometricFit& f) { return f.logLikelihood; }),
-      fitNumber("deviance", [](const PsychometricFit& f) { return f.deviance; }),
-      {"deviance_p",
-       [](const FitTable&, const FitRow& r) { return r.fit ? optionalText(r.fit->deviancePValue) : std::string(); }},
-      {"flags", [](const FitTable&, const FitRow& r) { return fitFlagText(r); }, false},
-  };
-  return all;
-}
-
 // Throws unless every number of the row is finite (levels far apart may
 // give a span of no finite size).
 void checkFinite(const FitTable& table, const FitRow& row) {
-  for (const FitColumn& c : columns()) {
-    if (!c.number) continue;
-    const std::string text = c.cell(table, row);
-    if (!text.empty() && !std::isfinite(std::strtod(text.c_str(), nullptr)))
-      throw FitTableError(Message(YABANE_TEXT("study", "%1: %2 is not a finite number; the levels are too far apart"),
-                                  {groupName(row.observer, table.conditions[row.condition].label),
-                                   std::string(c.name)}));
-  }
+  if (const auto column = nonFiniteColumn(fitLine(table, row)))
+    throw FitTableError(Message(YABANE_TEXT("study", "%1: %2 is not a finite number; the levels are too far apart"),
+                                {groupName(row.observer, table.conditions[row.condition].label),
+                                 std::string(*column)}));
 }
 
 }  // namespace
@@ -287,30 +229,14 @@ FitTable fitTable(const FitInput& input, const FitTableOptions& options) {
   return table;
 }
 
-std::vector<std::string> fitColumnNames() {
-  std::vector<std::string> names;
-  for (const FitColumn& c : columns()) names.emplace_back(c.name);
-  return names;
-}
-
 std::string fitFlagText(const FitRow& row) {
+  const bool set[] = {row.noSpread, row.fit && row.fit->pseOutsideLevels, row.fit && row.fit->lapseAtBound,
+                      row.fit && row.fit->fewGradedLevels};
   std::vector<std::string_view> items;
-  if (row.noSpread) items.push_back("no spread");
-  if (row.fit && row.fit->pseOutsideLevels) items.push_back("PSE outside the tested levels");
-  if (row.fit && row.fit->lapseAtBound) items.push_back("lapse at its bound");
-  if (row.fit && row.fit->fewGradedLevels) items.push_back("fewer than three levels with 0 < k < n");
+  for (std::size_t i = 0; i < fitFlagWords.size(); ++i)
+    if (set[i]) items.push_back(fitFlagWords[i]);
   std::string text;
   for (const std::string_view item : items) (text += text.empty() ? "" : "; ") += item;
-  return text;
-}
-
-std::string fitCsv(const FitTable& table) {
-  std::string text = csvLine(fitColumnNames());
-  for (const FitRow& row : table.rows) {
-    std::vector<std::string> cells;
-    for (const FitColumn& c : columns()) cells.push_back(c.cell(table, row));
-    text += csvLine(cells);
-  }
   return text;
 }
 

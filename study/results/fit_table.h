@@ -41,6 +41,7 @@
 // after them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -158,12 +159,16 @@ FitTable fitTable(const FitInput& input, const FitTableOptions& options = {});
 // The names of the columns, in order.
 std::vector<std::string> fitColumnNames();
 
+// The flags' words, in the order fitFlagText writes them.
+inline constexpr std::array<std::string_view, 4> fitFlagWords = {
+    "no spread", "PSE outside the tested levels", "lapse at its bound", "fewer than three levels with 0 < k < n"};
+
 // The flags of a row, joined by "; ", empty for none.
 std::string fitFlagText(const FitRow& row);
 
-// The table as CSV: the header, then a line per row. Numbers in the
-// shortest form that reads back as the same double; a value that does not
-// exist is empty.
+// The table as CSV (fit_file.h): the header, then a line per row. Numbers
+// in the shortest form that reads back as the same double; a value that
+// does not exist is empty.
 std::string fitCsv(const FitTable& table);
 
 }  // namespace yabane::study

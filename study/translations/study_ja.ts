@@ -711,5 +711,13 @@
         <source>%1 is not an answer: 1 (the comparison looked longer) or 0 (it did not)</source>
         <translation>%1 は回答ではありません: 1（比較刺激が長く見えた）か 0（そうでない）です</translation>
     </message>
+    <message>
+        <source>table of psychometric fits</source>
+        <translation>心理測定関数の当てはめ表</translation>
+    </message>
+    <message>
+        <source>%1 is not normal, logistic or weibull</source>
+        <translation>%1 は normal、logistic、weibull のいずれでもありません</translation>
+    </message>
 </context>
 </TS>

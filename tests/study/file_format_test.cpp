@@ -17,6 +17,7 @@
 #include "choice_file.h"
 #include "choice_plan.h"
 #include "data_file.h"
+#include "fit_file.h"
 #include "verification.h"
 #include "plan.h"
 #include "session_record.h"
@@ -111,6 +112,9 @@ std::vector<CsvFormat> csvFormats() {
       {summaryFormat, {"summary.csv"},
        [](const std::string& text, const std::string& name) { return summaryCsv(readSummaryCsv(text, name)); },
        versionsOf(summaryVersions())},
+      {fitFormat, {"fit.csv"},
+       [](const std::string& text, const std::string& name) { return fitCsv(readFitCsv(text, name)); },
+       versionsOf(fitVersions())},
   };
 }
 

@@ -3,10 +3,13 @@
 // groups that cannot be fitted, and the same bytes on any number of threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "counts_table.h"
+#include "csv.h"
+#include "fit_file.h"
 #include "fit_table.h"
 #include "input_error.h"
 
@@ -183,6 +186,55 @@ TEST(FitTable, GroupsThatCannotBeFittedAreNamed) {
   input.addTrial("P", "A", a, 1, true, {}, {}, Message("trial 1"));
   EXPECT_THROW(input.addTrial("P", "A", b, 1, true, {}, {}, Message("trial 2")), FitTableError);
   EXPECT_THROW(input.addTrial("ALL", "B", b, 1, true, {}, {}, Message("trial 3")), FitTableError);
+}
+
+// fit.csv reads back as it was written, every row and cell; a cell that
+// fit would not write is refused naming the file, line and column, and a
+// header of a later version naming the format.
+TEST(FitFile, ReadsBackWhatFitWritesAndNamesFaults) {
+  FitInput input;
+  for (const char* observer : {"P", "Q"})
+    for (int i = 0; i < 4; ++i) input.add(CountsRow{observer, "A", {double(i), 10, observer[0] == 'P' ? 3 * i : 1 + 2 * i}, 2});
+  const FitTable table = fitTable(input, {.resamples = 20});
+  const std::string text = fitCsv(table);
+  const std::vector<FitLine> lines = readFitCsv(text, "fit.csv");
+  ASSERT_EQ(lines.size(), table.rows.size());
+  for (std::size_t r = 0; r < lines.size(); ++r) EXPECT_EQ(lines[r], fitLine(table, table.rows[r])) << r;
+  EXPECT_EQ(lines[2].observer, "ALL");
+  EXPECT_FALSE(lines[2].nLevels);
+  EXPECT_EQ(lines[0].psePx, table.rows[0].psePx);  // the shortest text that reads back as the same double
+  EXPECT_EQ(fitCsv(lines), text);
+
+  // Line 2's cell of a column replaced.
+  const auto withCell = [&](std::string_view column, const std::string& value) {
+    std::vector<CsvRecord> records = readCsv(text);
+    const auto at = std::size_t(std::ranges::find(records[0].fields, column) - records[0].fields.begin());
+    records[1].fields.at(at) = value;
+    std::string changed;
+    for (const CsvRecord& r : records) changed += csvLine(r.fields);
+    return changed;
+  };
+  const std::pair<std::string, std::string> faults[] = {
+      {withCell("model", "probit"), "fit.csv:2: column 'model': 'probit' is not normal, logistic or weibull"},
+      {withCell("flags", "lapse at its bound; no spread"), "fit.csv:2: column 'flags': 'lapse at its bound; no spread'"},
+      {withCell("flags", "no spread; "), "fit.csv:2: column 'flags': 'no spread; '"},
+      {withCell("flags", "no spreads"), "fit.csv:2: column 'flags': 'no spreads'"},
+      {withCell("pse_px", ""), "fit.csv:2: column 'pse_px': "},
+      {withCell("n_levels", "4.5"), "fit.csv:2: column 'n_levels': '4.5' is not a whole number in range"},
+      {withCell("deviance_p", "nan"), "fit.csv:2: column 'deviance_p': "},
+      {"observer,condition,extra\n", "fit.csv:1: the header is not that of a table of psychometric fits version "
+                                      "this build reads (yabane-fit version 1)"},
+  };
+  for (const auto& [changed, message] : faults) {
+    try {
+      readFitCsv(changed, "fit.csv");
+      ADD_FAILURE() << "read: " << message;
+    } catch (const InputError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(message)) << e.what();
+    }
+  }
+  // Flags in their order read.
+  EXPECT_NO_THROW(readFitCsv(withCell("flags", "no spread; lapse at its bound"), "fit.csv"));
 }
 
 }  // namespace
