@@ -1,5 +1,5 @@
-// The readers of the study's tables, the data file, the plan and the
-// manifest, on any text (each reads it; the header decides which one can
+// The readers of the study's tables, the data file, the plan, their
+// forced-choice kinds and the manifest, on any text (each reads it; the header decides which one can
 // accept it).
 //
 // Oracles: each gives rows or throws InputError, nothing else; an error
@@ -26,6 +26,8 @@
 
 #include "csv.h"
 #include "csv_blocks.h"
+#include "choice_file.h"
+#include "choice_plan.h"
 #include "data_file.h"
 #include "file_name.h"
 #include "input_checks.h"
@@ -97,6 +99,37 @@ void plan(const std::string& text) {
                                [&](const std::string& t) { return readPlan(t, kPlanFile) == trials; });
 }
 
+void choiceFile(const std::string& text) {
+  std::vector<ChoiceRow> rows;
+  try {
+    rows = readChoiceTable(text, kDataFile).rows;
+  } catch (const InputError& e) {
+    yabane::fuzz::checkCsvMessage(e.what(), kDataFile, text);
+    checkColumn(e.what(), readCsv(choiceHeader())[0].fields);
+    return;
+  }
+  std::string again = choiceHeader();
+  for (const ChoiceRow& row : rows) again += formatChoiceRow(row);
+  yabane::fuzz::checkReadsBack("the forced-choice rows", again,
+                               [&](const std::string& t) { return readChoiceTable(t, kDataFile).rows == rows; });
+}
+
+void choicePlan(const std::string& text) {
+  std::vector<ChoiceTrial> trials;
+  try {
+    trials = readChoicePlan(text, kPlanFile);
+  } catch (const InputError& e) {
+    yabane::fuzz::checkCsvMessage(e.what(), kPlanFile, text);
+    checkColumn(e.what(), readCsv(choicePlanHeader())[0].fields);
+    return;
+  }
+  for (std::size_t i = 0; i < trials.size(); ++i) {
+    if (trials[i].trial != static_cast<std::int64_t>(i) + 1) fail("accepted forced-choice trials out of order:", text);
+  }
+  yabane::fuzz::checkReadsBack("the forced-choice plan", formatChoicePlan(trials),
+                               [&](const std::string& t) { return readChoicePlan(t, kPlanFile) == trials; });
+}
+
 // The optional columns the manifest's writer writes are those of the first
 // row; rows that differ from it are not what it writes.
 bool writable(const std::vector<ManifestRow>& rows) {
@@ -161,6 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   dataFile(text);
   plan(text);
+  choiceFile(text);
+  choicePlan(text);
   manifest(text);
   inBlocks(text, 1 + (size == 0 ? 0 : data[0] % 16));
   return 0;
