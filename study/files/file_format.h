@@ -41,6 +41,7 @@ inline constexpr FileFormat manifestFormat{"yabane-manifest", YABANE_TEXT("study
 inline constexpr FileFormat sessionRecordFormat{"yabane-session-record", YABANE_TEXT("study", "session record"), 1};
 inline constexpr FileFormat summaryFormat{"yabane-summary", YABANE_TEXT("study", "summary"), 2};
 inline constexpr FileFormat fitFormat{"yabane-fit", YABANE_TEXT("study", "table of psychometric fits"), 1};
+inline constexpr FileFormat methodsFormat{"yabane-methods", YABANE_TEXT("study", "comparison of methods"), 1};
 
 // The versions this build reads, for messages: "version 1", "versions 1 to 3".
 inline Message versionsRead(const FileFormat& format) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "csv.h"
+#include "methods_file.h"
 #include "shown_text.h"
 #include "table.h"
 #include "text_table.h"
@@ -88,18 +89,12 @@ std::vector<std::vector<std::string>> cells(const MethodComparison& comparison) 
   return rows;
 }
 
-const std::vector<std::string> methodColumns = {"observer",         "condition",          "n_observers",
-                                              "adjustment_pse_px", "choice_pse_px",      "difference_px",
-                                              "difference_ci_low", "difference_ci_high", "sd_px",
-                                              "loa_low",           "loa_high"};
+// The columns of the file written today (methods_file.h).
+const std::vector<std::string> methodColumns = columnNames(methodsVersions().back().columns);
 
 }  // namespace
 
-std::string methodsCsv(const MethodComparison& comparison) {
-  std::string text = csvLine(methodColumns);
-  for (const auto& row : cells(comparison)) text += csvLine(row);
-  return text;
-}
+std::string methodsCsv(const MethodComparison& comparison) { return methodsCsv(methodLines(comparison)); }
 
 std::string methodsText(const MethodComparison& comparison) {
   std::vector<std::vector<std::string>> rows = {methodColumns};

@@ -716,6 +716,10 @@
         <translation>心理測定関数の当てはめ表</translation>
     </message>
     <message>
+        <source>comparison of methods</source>
+        <translation>測定法の比較</translation>
+    </message>
+    <message>
         <source>%1 is not normal, logistic or weibull</source>
         <translation>%1 は normal、logistic、weibull のいずれでもありません</translation>
     </message>

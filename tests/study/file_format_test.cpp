@@ -18,6 +18,7 @@
 #include "choice_plan.h"
 #include "data_file.h"
 #include "fit_file.h"
+#include "methods_file.h"
 #include "verification.h"
 #include "plan.h"
 #include "session_record.h"
@@ -115,6 +116,9 @@ std::vector<CsvFormat> csvFormats() {
       {fitFormat, {"fit.csv"},
        [](const std::string& text, const std::string& name) { return fitCsv(readFitCsv(text, name)); },
        versionsOf(fitVersions())},
+      {methodsFormat, {"summary_methods.csv"},
+       [](const std::string& text, const std::string& name) { return methodsCsv(readMethodsCsv(text, name)); },
+       versionsOf(methodsVersions())},
   };
 }
 
