@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
+#include "choice_tracks.h"
 #include "counts_table.h"
 #include "csv.h"
 #include "fit_file.h"
@@ -235,6 +237,47 @@ TEST(FitFile, ReadsBackWhatFitWritesAndNamesFaults) {
   }
   // Flags in their order read.
   EXPECT_NO_THROW(readFitCsv(withCell("flags", "no spread; lapse at its bound"), "fit.csv"));
+}
+
+// The tracks of adaptive procedures: each staircase its own track, its
+// trials numbered among all the observer's trials of the condition (the
+// other staircase's and constant-stimuli trials too) in the order of
+// session and trial, whatever order the rows came in; levels as the fit
+// takes them (shaft + offset), answers and reversals as the rows have them.
+TEST(ChoiceTracks, NumberedWithinTheObserversConditionInOrder) {
+  Parameters parameters;
+  parameters[Parameter::ShaftLength] = 150;
+  const auto row = [&](std::string observer, std::string session, std::int64_t trial, std::string condition,
+                       Procedure procedure, std::int32_t staircase, std::int32_t offset, bool longer, bool reversal) {
+    ChoiceRow r;
+    r.observer = observer, r.session = session, r.trial = trial, r.condition = condition;
+    r.procedure = procedure, r.staircase = staircase, r.offsetPx = offset, r.parameters = parameters;
+    r.comparisonSide = Side::Left, r.response = longer ? Side::Left : Side::Right, r.reversal = reversal;
+    return r;
+  };
+  ChoiceTracks tracks;
+  // Session b after session a; rows given out of order.
+  tracks.add(row("P", "P_b", 1, "A", Procedure::Staircase, 2, -4, true, true));
+  tracks.add(row("P", "P_a", 3, "A", Procedure::Staircase, 1, 8, true, false));
+  tracks.add(row("P", "P_a", 1, "A", Procedure::Staircase, 1, 12, true, false));
+  tracks.add(row("P", "P_a", 2, "A", Procedure::Staircase, 2, -12, false, false));
+  tracks.add(row("P", "P_a", 4, "B", Procedure::Constant, 0, 0, true, false));
+  tracks.add(row("P", "P_a", 5, "A", Procedure::Constant, 0, 0, true, false));
+  tracks.add(row("Q", "Q_a", 1, "A", Procedure::Quest, 0, 3, false, false));
+  const std::vector<ChoiceTrack> got = tracks.tracks();
+  ASSERT_EQ(got.size(), 3u);
+  const auto points = [](const ChoiceTrack& t) {
+    std::vector<std::tuple<std::size_t, double, bool, bool>> p;
+    for (const TrackPoint& x : t.points) p.emplace_back(x.trial, x.levelPx, x.longer, x.reversal);
+    return p;
+  };
+  using P = std::vector<std::tuple<std::size_t, double, bool, bool>>;
+  EXPECT_EQ(got[0].observer + got[0].condition + std::to_string(got[0].staircase), "PA1");
+  EXPECT_EQ(points(got[0]), (P{{1, 162, true, false}, {3, 158, true, false}}));
+  EXPECT_EQ(got[1].observer + got[1].condition + std::to_string(got[1].staircase), "PA2");
+  EXPECT_EQ(points(got[1]), (P{{2, 138, false, false}, {5, 146, true, true}}));  // after the constant trial 4
+  EXPECT_EQ(got[2].procedure, Procedure::Quest);
+  EXPECT_EQ(points(got[2]), (P{{1, 153, false, false}}));
 }
 
 }  // namespace
