@@ -1,6 +1,8 @@
 #include "choice_progress.h"
 
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace yabane::study {
 
@@ -17,10 +19,14 @@ ChoiceProgress::ChoiceProgress(const Design& design, std::vector<ChoiceTrial> pl
   advance(0);
 }
 
-Staircase& ChoiceProgress::staircaseOf(const ChoiceTrial& t) {
+const Staircase& ChoiceProgress::staircaseOf(const ChoiceTrial& t) const {
   const auto found = staircases_.find({t.condition, t.staircase});
   if (found == staircases_.end()) throw std::logic_error("ChoiceProgress: a plan's staircase the design does not have");
   return found->second;
+}
+
+Staircase& ChoiceProgress::staircaseOf(const ChoiceTrial& t) {
+  return const_cast<Staircase&>(std::as_const(*this).staircaseOf(t));
 }
 
 void ChoiceProgress::advance(std::size_t from) {
@@ -40,6 +46,18 @@ void ChoiceProgress::advance(std::size_t from) {
         return;
     }
   }
+}
+
+ChoiceStep ChoiceProgress::preview(Answer answer) const {
+  if (finished()) throw std::logic_error("ChoiceProgress::preview: the plan has ended");
+  ChoiceStep step;
+  if (current_.procedure == Procedure::Staircase) {
+    Staircase staircase = staircaseOf(current_);
+    step.reversal = staircase.answer(answer).reversal;
+  } else if (current_.procedure == Procedure::Quest) {
+    std::tie(step.mode, step.mean) = quests_.at(current_.condition).estimatesAfter(answer);
+  }
+  return step;
 }
 
 ChoiceStep ChoiceProgress::answer(Answer answer) {

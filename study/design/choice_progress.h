@@ -44,11 +44,15 @@ class ChoiceProgress {
 
   // The answer to trial(): the comparison looked longer or shorter.
   ChoiceStep answer(Answer answer);
+  // What answer() would give, the progress unchanged: a session writes the
+  // answer's row before it moves on.
+  ChoiceStep preview(Answer answer) const;
 
  private:
   // Moves next_ to the first slot from `from` whose staircase has not ended.
   void advance(std::size_t from);
   Staircase& staircaseOf(const ChoiceTrial& t);
+  const Staircase& staircaseOf(const ChoiceTrial& t) const;
 
   std::vector<ChoiceTrial> plan_;
   std::map<std::pair<std::string, std::int32_t>, Staircase> staircases_;

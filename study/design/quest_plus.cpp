@@ -74,17 +74,25 @@ QuestPlus QuestPlus::replayed(const QuestGrid& grid, std::span<const Answer> ans
   return quest;
 }
 
-void QuestPlus::answer(Answer answer) {
-  if (finished()) throw std::logic_error("QuestPlus::answer: the run has ended");
+void QuestPlus::update(std::vector<double>& posterior, Answer answer) const {
   const double* likelihood = (answer == Answer::Longer ? longer_ : shorter_).data() + next_ * parameters_;
   double sum = 0;
-  for (std::size_t i = 0; i < parameters_; ++i) sum += posterior_[i] *= likelihood[i];
-  for (std::size_t i = 0; i < parameters_; ++i) {
-    posterior_[i] /= sum;
-    logPosterior_[i] = std::log(posterior_[i]);
-  }
+  for (std::size_t i = 0; i < parameters_; ++i) sum += posterior[i] *= likelihood[i];
+  for (std::size_t i = 0; i < parameters_; ++i) posterior[i] /= sum;
+}
+
+void QuestPlus::answer(Answer answer) {
+  if (finished()) throw std::logic_error("QuestPlus::answer: the run has ended");
+  update(posterior_, answer);
+  for (std::size_t i = 0; i < parameters_; ++i) logPosterior_[i] = std::log(posterior_[i]);
   ++trials_;
   next_ = chosenLevel();
+}
+
+std::pair<QuestEstimate, QuestEstimate> QuestPlus::estimatesAfter(Answer answer) const {
+  std::vector<double> posterior = posterior_;
+  update(posterior, answer);
+  return {modeOf(posterior), meanOf(posterior)};
 }
 
 std::size_t QuestPlus::chosenLevel() const {
@@ -115,23 +123,27 @@ std::size_t QuestPlus::chosenLevel() const {
   return best;
 }
 
-QuestEstimate QuestPlus::mode() const {
+QuestEstimate QuestPlus::mode() const { return modeOf(posterior_); }
+
+QuestEstimate QuestPlus::mean() const { return meanOf(posterior_); }
+
+QuestEstimate QuestPlus::modeOf(std::span<const double> posterior) const {
   std::size_t best = 0;
   for (std::size_t i = 1; i < parameters_; ++i)
-    if (posterior_[i] > posterior_[best]) best = i;
+    if (posterior[i] > posterior[best]) best = i;
   const std::size_t lapses = grid_.lapse.size(), sigmas = grid_.sigmaPx.size();
   return {grid_.psePx[best / lapses / sigmas], grid_.sigmaPx[best / lapses % sigmas], grid_.lapse[best % lapses]};
 }
 
-QuestEstimate QuestPlus::mean() const {
+QuestEstimate QuestPlus::meanOf(std::span<const double> posterior) const {
   QuestEstimate mean{0, 0, 0};
   std::size_t i = 0;
   for (const double pse : grid_.psePx)
     for (const double sigma : grid_.sigmaPx)
       for (const double lapse : grid_.lapse) {
-        mean.psePx += posterior_[i] * pse;
-        mean.sigmaPx += posterior_[i] * sigma;
-        mean.lapse += posterior_[i] * lapse;
+        mean.psePx += posterior[i] * pse;
+        mean.sigmaPx += posterior[i] * sigma;
+        mean.lapse += posterior[i] * lapse;
         ++i;
       }
   return mean;

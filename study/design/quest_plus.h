@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "staircase.h"
@@ -76,6 +77,8 @@ class QuestPlus {
   // fastest through the grid) and its mean.
   QuestEstimate mode() const;
   QuestEstimate mean() const;
+  // The mode and the mean that answer() would leave, the run unchanged.
+  std::pair<QuestEstimate, QuestEstimate> estimatesAfter(Answer answer) const;
 
   // The posterior over (pse, sigma, lapse), pse varying slowest: sums to 1.
   std::span<const double> posterior() const { return posterior_; }
@@ -85,6 +88,10 @@ class QuestPlus {
  private:
   // The level whose answer leaves the least expected entropy.
   std::size_t chosenLevel() const;
+  // The posterior times the answer's likelihood at the level shown, normalised.
+  void update(std::vector<double>& posterior, Answer answer) const;
+  QuestEstimate modeOf(std::span<const double> posterior) const;
+  QuestEstimate meanOf(std::span<const double> posterior) const;
 
   QuestGrid grid_;
   std::size_t parameters_;  // pse x sigma x lapse

@@ -72,9 +72,8 @@ bool ChoiceRun::imagesShown(std::int64_t nowMs) const {
 ChoiceRow ChoiceRun::answer(Side response, const Moment& now, const std::string& testSha256,
                             const std::string& comparisonSha256, double devicePixelRatio) {
   writeStep(response == Side::Left ? "Left" : "Right", now);
-  ChoiceProgress after = progress_;
-  const ChoiceStep step = after.answer(response == trial().comparisonSide ? Answer::Longer : Answer::Shorter);
-  ChoiceRow row = choiceRowOf(trial(), record_, response, step);
+  const Answer given = response == trial().comparisonSide ? Answer::Longer : Answer::Shorter;
+  ChoiceRow row = choiceRowOf(trial(), record_, response, progress_.preview(given));
   row.rtMs = trialMs(now.steadyMs);
   row.testSha256 = testSha256;
   row.comparisonSha256 = comparisonSha256;
@@ -85,7 +84,7 @@ ChoiceRow ChoiceRun::answer(Side response, const Moment& now, const std::string&
   data_.sync();
   steps_.sync();
 
-  progress_ = std::move(after);
+  progress_.answer(given);
   rows_.push_back(row);
   time_.start();
   return row;

@@ -50,9 +50,8 @@ void replay(const std::vector<ChoiceRow>& rows, ChoiceProgress& progress, const 
     if (row.trial != next.trial)
       bad("trial", Message(YABANE_TEXT("study", "trial %1 where trial %2 comes next"),
                            {std::to_string(row.trial), std::to_string(next.trial)}));
-    ChoiceProgress after = progress;
-    const ChoiceStep step = after.answer(row.response == next.comparisonSide ? Answer::Longer : Answer::Shorter);
-    ChoiceRow expected = choiceRowOf(next, record, row.response, step);
+    const Answer given = row.response == next.comparisonSide ? Answer::Longer : Answer::Shorter;
+    ChoiceRow expected = choiceRowOf(next, record, row.response, progress.preview(given));
     expected.rtMs = row.rtMs;
     expected.testSha256 = row.testSha256;
     expected.comparisonSha256 = row.comparisonSha256;
@@ -66,7 +65,7 @@ void replay(const std::vector<ChoiceRow>& rows, ChoiceProgress& progress, const 
     if (row.testSha256 != hashes.test || row.comparisonSha256 != hashes.comparison)
       bad(row.testSha256 != hashes.test ? "test_sha256" : "comparison_sha256",
           YABANE_TEXT("study", "not the hash of the image drawn again: the row has been changed since it was written"));
-    progress = std::move(after);
+    progress.answer(given);
   }
   if (progress.finished())
     throw InputError(fileName, 0, "", YABANE_TEXT("study", "every trial of the plan has a row: the session is complete"));
