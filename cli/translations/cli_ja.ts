@@ -194,14 +194,6 @@
         <translation>--guess %1 と最大 %2 のラプス率の和が 1 以上になります</translation>
     </message>
     <message>
-        <source>%1 appears twice (the same data file given twice?)</source>
-        <translation>%1 が 2 回現れます（同じデータファイルを 2 回指定していませんか？）</translation>
-    </message>
-    <message>
-        <source>%1:%2: %3</source>
-        <translation>%1:%2: %3</translation>
-    </message>
-    <message>
         <source>an adjustment data file: fit takes forced-choice data files and counts tables, summary takes adjustment data files</source>
         <translation>調整法のデータファイルです。fit は強制選択のデータファイルと度数表を、summary は調整法のデータファイルを読みます</translation>
     </message>
