@@ -8,7 +8,9 @@
 // painted (the row written and synced, the next level chosen, both images
 // drawn, the window painted), for QUEST+ on its default grid (21 levels x
 // 11 x 10 x 5) and for the default staircases, beside the key step. Target:
-// within 2x the key step.
+// within 2x the key step. Beside them, for reference, the adjustment's own
+// confirmation to its next trial painted (the row written and synced, both
+// images hashed and drawn), the same work but for the procedure's choice.
 //
 // And a key held at 30 repeats per second for a second: every step painted
 // before the next repeat arrives (counters: steps painted, the slowest step
@@ -169,6 +171,30 @@ void BM_AnswerStaircase(benchmark::State& state) { answerSteps(state, "staircase
 BENCHMARK(BM_AnswerQuest);
 BENCHMARK(BM_AnswerStaircase);
 
+// The adjustment's confirmation, Enter, from the key to the next trial
+// painted, in a session of 30 conditions: the reference for a forced-choice
+// answer, which does the same but for the procedure's choice.
+void BM_ConfirmToNextTrial(benchmark::State& state) {
+  QTemporaryDir dir;
+  std::string conditions = "condition,reps,shaft-length\n";
+  for (int c = 0; c < 30; ++c) conditions += "c" + std::to_string(c) + ",100," + std::to_string(100 + 4 * c) + "\n";
+  writeFile(dir.filePath("c.csv"), conditions.c_str());
+  writeFile(dir.filePath("d.json"), R"({"conditions": "c.csv", "seed": 1, "min_view_ms": 0})");
+  const study::Design design = study::loadDesign(dir.filePath("d.json").toStdString());
+  study::SessionContext context;
+  context.now = std::chrono::system_clock::now();
+  session::ObserverWindow window(study::startSession(design, 1, dir.path().toStdString(), "bench", context), QString(),
+                                 session::Clock::system());
+  window.resize(1000, 500);
+  window.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  keyPress(&window, Qt::Key_Space, false);
+  PaintCounter painted(&window);
+  for (auto _ : state) keyPress(&window, Qt::Key_Return, false);
+  if (painted.paints < state.iterations()) state.SkipWithError("a next trial was not painted");
+}
+BENCHMARK(BM_ConfirmToNextTrial);
+
 // Thirty repeats of a held key, 33 ms apart, through the event loop.
 void BM_HeldKey30PerSecond(benchmark::State& state) {
   for (auto _ : state) {
@@ -212,5 +238,7 @@ int main(int argc, char** argv) {
                                        {{"BM_KeyStep", "BM_BareRepaint", 2.0, "key step / bare 400 x 400 repaint"},
                                         {"BM_AnswerQuest", "BM_KeyStep", 2.0, "QUEST+ answer to next trial / key step"},
                                         {"BM_AnswerStaircase", "BM_KeyStep", 2.0,
-                                         "staircase answer to next trial / key step"}});
+                                         "staircase answer to next trial / key step"},
+                                        {"BM_AnswerQuest", "BM_ConfirmToNextTrial", 2.0,
+                                         "QUEST+ answer / adjustment confirmation, each to the next trial"}});
 }
