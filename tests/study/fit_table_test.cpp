@@ -148,7 +148,8 @@ TEST(FitTable, ConstantErrorInEachTrialsUnits) {
   EXPECT_NEAR(*row.ceDeg, (deg(pse / 4, 500) - deg(50, 500) + deg(pse / 2, 1000) - deg(100, 1000)) / 2, 1e-12);
   // One trial without a calibration: no value in mm or degrees.
   input.addTrial("P", "A", parameters, 200, true, std::nullopt, std::nullopt, Message("trial"));
-  const FitRow& without = fitTable(input, {.resamples = 0}).rows.front();
+  const FitTable withoutTable = fitTable(input, {.resamples = 0});
+  const FitRow& without = withoutTable.rows.front();
   EXPECT_TRUE(without.cePx);
   EXPECT_FALSE(without.ceMm);
   EXPECT_FALSE(without.ceDeg);
