@@ -149,10 +149,6 @@ void takeFile(study::FitInput& input, const std::string& path, Reading& reading)
   study::takeChoiceText(input, text, path, reading.choices);
 }
 
-void save(const std::string& path, const char* bytes, std::size_t size) {
-  saveFile(path, {reinterpret_cast<const std::uint8_t*>(bytes), size});
-}
-
 int fit(const Options& options) {
   study::FitTableOptions settings{.resamples = options.bootstrap};
   if (options.seed) {
@@ -201,13 +197,13 @@ int fit(const Options& options) {
   if (options.out.empty()) {
     if (!writeOut(csv)) return fail(exitFailed, cannotWriteOut);
   } else {
-    save(options.out, csv.data(), csv.size());
+    saveOutput(options.out, csv.data(), csv.size());
   }
   if (format) {
     const plot::HeadlessGui gui;
     useLanguage(options.language);
     const QByteArray bytes = plot::fitPlotBytes(table, *format, reading.choices.tracks.tracks());
-    save(options.plot, bytes.data(), std::size_t(bytes.size()));
+    saveOutput(options.plot, bytes.data(), std::size_t(bytes.size()));
   }
   return 0;
 }

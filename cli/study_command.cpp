@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "input_error.h"
+#include "safe_file.h"
 #include "same_file.h"
 #include "shown_text.h"
 
@@ -30,6 +31,10 @@ int fail(int status, const std::string& message) {
 }
 
 int fail(int status, const study::Message& message) { return fail(status, terminalText(message)); }
+
+void saveOutput(const std::string& path, const char* bytes, std::size_t size) {
+  saveFile(path, {reinterpret_cast<const std::uint8_t*>(bytes), size});
+}
 
 bool writeOut(const std::string& text) {
   std::cout << text;

@@ -55,6 +55,10 @@ inline constexpr study::MessageText cannotWriteOut = YABANE_TEXT("cli", "cannot 
 int fail(int status, const std::string& message);
 int fail(int status, const study::Message& message);
 
+// Writes the bytes to the path whole: under a temporary name, renamed into
+// place (saveFile). Throws what saveFile throws.
+void saveOutput(const std::string& path, const char* bytes, std::size_t size);
+
 // Writes the text to standard output; false when that fails.
 bool writeOut(const std::string& text);
 

@@ -71,25 +71,14 @@ void readAll(const std::vector<std::string>& files, study::SummaryInput& input,
   }
 }
 
-// summary.json beside summary.csv: the CSV's name with .json for its
-// extension (.csv or any other), or with .json added where it has none.
-std::string descriptionPath(const std::string& csv) {
+// A file beside summary.csv: the CSV's name without its extension (.csv or
+// any other; a name without one whole) and the ending, as summary.json and
+// summary_methods.csv.
+std::string besideTable(const std::string& csv, const std::string& ending) {
   const std::size_t slash = csv.rfind('/');
   const std::size_t dot = csv.rfind('.');
   const bool extension = dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
-  return (extension ? csv.substr(0, dot) : csv) + ".json";
-}
-
-// The comparison of the methods beside summary.csv: "summary_methods.csv".
-std::string methodsPath(const std::string& csv) {
-  const std::size_t slash = csv.rfind('/');
-  const std::size_t dot = csv.rfind('.');
-  const bool extension = dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
-  return (extension ? csv.substr(0, dot) : csv) + "_methods.csv";
-}
-
-void save(const std::string& path, const char* bytes, std::size_t size) {
-  saveFile(path, {reinterpret_cast<const std::uint8_t*>(bytes), size});
+  return (extension ? csv.substr(0, dot) : csv) + ending;
 }
 
 int summarise(const Options& options) {
@@ -111,8 +100,8 @@ int summarise(const Options& options) {
   if (adjustmentFiles.empty())
     return fail(exitBadInput, YABANE_TEXT("cli", "only forced-choice data files: `yabane-study fit` fits them; summary "
                                                  "compares them with the adjustment data files given beside them"));
-  const std::string description = options.out.empty() ? std::string() : descriptionPath(options.out);
-  const std::string methods = options.out.empty() || choiceFiles.empty() ? std::string() : methodsPath(options.out);
+  const std::string description = options.out.empty() ? std::string() : besideTable(options.out, ".json");
+  const std::string methods = options.out.empty() || choiceFiles.empty() ? std::string() : besideTable(options.out, "_methods.csv");
   std::vector<std::string> outputs;
   for (const std::string* output : {&options.out, &description, &methods, &options.plot}) {
     if (!output->empty()) outputs.push_back(*output);
@@ -195,11 +184,11 @@ int summarise(const Options& options) {
   if (!options.out.empty()) {
     const std::string csv = study::summaryCsv(summary);
     const std::string json = study::summaryDescription(summary, provenance);
-    save(options.out, csv.data(), csv.size());
-    save(description, json.data(), json.size());
+    saveOutput(options.out, csv.data(), csv.size());
+    saveOutput(description, json.data(), json.size());
     if (compared) {
       const std::string table = study::methodsCsv(*compared);
-      save(methods, table.data(), table.size());
+      saveOutput(methods, table.data(), table.size());
     }
   }
   if (format) {
@@ -208,7 +197,7 @@ int summarise(const Options& options) {
     const plot::PlotOptions look{.y = *study::measureNamed(options.y)};
     const QByteArray bytes =
         plot::summaryPlotBytes(summary, *format, look, compared ? *compared : study::MethodComparison{});
-    save(options.plot, bytes.data(), std::size_t(bytes.size()));
+    saveOutput(options.plot, bytes.data(), std::size_t(bytes.size()));
   }
   return 0;
 }

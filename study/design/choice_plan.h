@@ -50,6 +50,12 @@ struct ChoiceTrial {
   friend bool operator==(const ChoiceTrial&, const ChoiceTrial&) = default;
 };
 
+// The comparison's length on the trial: the condition's shaft length plus
+// the level (none set: 0), wrapping as a 32-bit value as the window's sizes do.
+inline std::int32_t comparisonLengthOf(const ChoiceTrial& trial) {
+  return static_cast<std::int32_t>(std::int64_t{trial.parameters[Parameter::ShaftLength]} + trial.offsetPx.value_or(0));
+}
+
 // The plan of a forced-choice design with this seed.
 std::vector<ChoiceTrial> makeChoicePlan(const Design& design, std::uint64_t seed);
 

@@ -8,10 +8,7 @@
 
 namespace yabane::study {
 
-double choiceLevel(const ChoiceRow& row) {
-  if (!row.offsetPx) return row.comparisonLength;
-  return double(row.parameters[Parameter::ShaftLength]) + *row.offsetPx;
-}
+double choiceLevel(const ChoiceRow& row) { return row.offsetPx ? comparisonLengthOf(row) : row.comparisonLength; }
 
 namespace {
 

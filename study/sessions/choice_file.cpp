@@ -59,10 +59,11 @@ const std::vector<ChoiceColumn>& columns() { return choiceFileVersions().back().
 
 std::vector<DerivedDisagreement> choiceDisagreements(const ChoiceRow& row) {
   std::vector<DerivedDisagreement> found;
-  const std::int64_t length = std::int64_t{row.parameters[Parameter::ShaftLength]} + levelOf(row);
-  if (!row.offsetPx) found.push_back({"offset_px", "", std::to_string(row.comparisonLength - row.parameters[Parameter::ShaftLength])});
-  else if (length != row.comparisonLength)
-    found.push_back({"comparison_length", std::to_string(row.comparisonLength), std::to_string(length)});
+  if (!row.offsetPx)
+    found.push_back({"offset_px", "",
+                     std::to_string(std::int64_t{row.comparisonLength} - row.parameters[Parameter::ShaftLength])});
+  else if (comparisonLengthOf(row) != row.comparisonLength)
+    found.push_back({"comparison_length", std::to_string(row.comparisonLength), std::to_string(comparisonLengthOf(row))});
   const bool longer = row.response == row.comparisonSide;
   if (longer != row.comparisonLonger)
     found.push_back({"comparison_longer", row.comparisonLonger ? "1" : "0", longer ? "1" : "0"});

@@ -57,9 +57,6 @@ struct ChoiceRow : ChoiceTrial {
   friend bool operator==(const ChoiceRow&, const ChoiceRow&) = default;
 };
 
-// The row's level, offset_px (0 when the row has none).
-inline std::int32_t levelOf(const ChoiceRow& row) { return row.offsetPx.value_or(0); }
-
 // The cells that the row's other cells determine, where they disagree: the
 // comparison's length (shaft length + offset_px) and comparison_longer
 // (response = comparison_side). Empty for a row as it was written.

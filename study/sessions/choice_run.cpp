@@ -16,7 +16,7 @@ ChoiceRow choiceRowOf(const ChoiceTrial& trial, const SessionRecord& record, Sid
   row.observer = record.observer;
   row.session = record.session;
   row.seed = record.seed;
-  row.comparisonLength = static_cast<std::int32_t>(std::int64_t{trial.parameters[Parameter::ShaftLength]} + levelOf(row));
+  row.comparisonLength = comparisonLengthOf(trial);
   row.response = response;
   row.comparisonLonger = response == trial.comparisonSide;
   row.reversal = step.reversal;
@@ -45,9 +45,7 @@ ChoiceRun::ChoiceRun(ChoiceSettings settings, SessionRecord record, std::string 
       lock_(std::move(lock)),
       attempt_(attemptOf(record_)) {}
 
-std::int32_t ChoiceRun::comparisonLength() const {
-  return static_cast<std::int32_t>(std::int64_t{trial().parameters[Parameter::ShaftLength]} + trial().offsetPx.value_or(0));
-}
+std::int32_t ChoiceRun::comparisonLength() const { return comparisonLengthOf(trial()); }
 
 void ChoiceRun::show(const Moment& now) {
   if (time_.show(now.steadyMs)) writeStep(stepKeys::start, now);

@@ -71,26 +71,6 @@ void replay(const std::vector<ChoiceRow>& rows, ChoiceProgress& progress, const 
     throw InputError(fileName, 0, "", YABANE_TEXT("study", "every trial of the plan has a row: the session is complete"));
 }
 
-SessionRecord newRecord(const Design& design, std::uint64_t seed, const std::string& observer,
-                        const SessionContext& context, const std::string& name, std::int64_t trials) {
-  SessionRecord record;
-  record.version = context.version;
-  record.qtVersion = context.qtVersion;
-  record.observer = observer;
-  record.session = name;
-  record.startUtc = isoUtc(context.now);
-  record.seed = seed;
-  record.seedFromDesign = design.seed.has_value();
-  record.design = designCopy(design);
-  record.conditions = conditionsCopy(design);
-  record.trials = trials;
-  record.pxPerMm = context.pxPerMm;
-  record.pxPerMmSource = context.pxPerMmSource;
-  record.viewingDistanceMm = design.viewingDistanceMm;
-  record.events.push_back({"started", record.startUtc, 0, context.screen, {}});
-  return record;
-}
-
 }  // namespace
 
 ChoiceRun startChoiceSession(const Design& design, std::uint64_t seed, const std::string& folder,
@@ -137,8 +117,7 @@ ChoiceRun resumeChoiceSession(const std::string& dataPath, const Design& design,
   AppendFile steps = AppendFile::open(files.steps);
   if (wasInterrupted(recorded)) {
     const ChoiceTrial& next = progress.trial();
-    const auto length = static_cast<std::int32_t>(std::int64_t{next.parameters[Parameter::ShaftLength]} + next.offsetPx.value_or(0));
-    if (const auto killed = killedRow(stepsRead.rows, next.trial, length, next.comparisonHeight)) {
+    if (const auto killed = killedRow(stepsRead.rows, next.trial, comparisonLengthOf(next), next.comparisonHeight)) {
       steps.append(formatStep(*killed));
       steps.sync();
     }

@@ -128,6 +128,26 @@ std::string mended(bool completedLastRow, const AppendFile& data, const AppendFi
   return text;
 }
 
+SessionRecord newRecord(const Design& design, std::uint64_t seed, const std::string& observer,
+                        const SessionContext& context, const std::string& name, std::int64_t trials) {
+  SessionRecord record;
+  record.version = context.version;
+  record.qtVersion = context.qtVersion;
+  record.observer = observer;
+  record.session = name;
+  record.startUtc = isoUtc(context.now);
+  record.seed = seed;
+  record.seedFromDesign = design.seed.has_value();
+  record.design = designCopy(design);
+  record.conditions = conditionsCopy(design);
+  record.trials = trials;
+  record.pxPerMm = context.pxPerMm;
+  record.pxPerMmSource = context.pxPerMmSource;
+  record.viewingDistanceMm = design.viewingDistanceMm;
+  record.events.push_back({"started", record.startUtc, 0, context.screen, {}});
+  return record;
+}
+
 bool wasInterrupted(const SessionRecord& record) {
   const std::string& last = record.events.empty() ? std::string() : record.events.back().event;
   return last != "stopped" && last != "failed";

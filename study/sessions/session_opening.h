@@ -16,6 +16,7 @@
 #include "message.h"
 #include "session_files.h"
 #include "session_record.h"
+#include "session_start.h"
 
 namespace yabane::study {
 
@@ -73,6 +74,11 @@ void checkSameFile(const FileCopy& recorded, const FileCopy& now, MessageText wh
 
 // The part of a file's text up to its last line break.
 std::string_view wholeLines(std::string_view text);
+
+// A new session's record: what it runs on, a copy of the design and the
+// conditions file, and its "started" event.
+SessionRecord newRecord(const Design& design, std::uint64_t seed, const std::string& observer,
+                        const SessionContext& context, const std::string& name, std::int64_t trials);
 
 // Whether the session ended without a word (a kill, a crash): its record's
 // last event is neither "stopped" nor "failed".

@@ -116,21 +116,7 @@ SessionRun startSession(const Design& design, std::uint64_t seed, const std::str
   Cleanup cleanup;
   cleanup.made(files.data);
 
-  SessionRecord record;
-  record.version = context.version;
-  record.qtVersion = context.qtVersion;
-  record.observer = observer;
-  record.session = files.name;
-  record.startUtc = isoUtc(context.now);
-  record.seed = seed;
-  record.seedFromDesign = design.seed.has_value();
-  record.design = designCopy(design);
-  record.conditions = conditionsCopy(design);
-  record.trials = std::int64_t(plan.size());
-  record.pxPerMm = context.pxPerMm;
-  record.pxPerMmSource = context.pxPerMmSource;
-  record.viewingDistanceMm = design.viewingDistanceMm;
-  record.events.push_back({"started", record.startUtc, 0, context.screen, {}});
+  SessionRecord record = newRecord(design, seed, observer, context, files.name, std::int64_t(plan.size()));
 
   cleanup.made(files.plan);
   saveText(files.plan, formatPlan(plan));

@@ -3,14 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "bmp.h"
 #include "choice_start.h"
 #include "input_error.h"
 #include "random.h"
-#include "rendering.h"
 #include "session_start.h"
-#include "sha256.h"
-#include "stimulus_set.h"
+#include "verification.h"
 
 namespace yabane::study {
 namespace {
@@ -43,10 +40,6 @@ struct Clock {
   Moment now() const { return {ms, UtcTime{} + std::chrono::milliseconds(ms)}; }
 };
 
-std::string comparisonHash(const Parameters& parameters, std::int32_t length, std::int32_t height) {
-  return sha256Hex(encodeBmp(drawComparisonImage(parameters, length, height).canvas()));
-}
-
 Simulation runChoice(const Design& design, const std::string& programVersion, std::uint64_t planSeed, const std::string& observer, const std::string& folder,
                      const ModelObserver& model, const std::optional<std::vector<Answer>>& answers, Random& random) {
   ChoiceRun run = startChoiceSession(design, planSeed, folder, observer, simulatedContext(design, programVersion));
@@ -66,9 +59,8 @@ Simulation runChoice(const Design& design, const std::string& programVersion, st
     const bool longer = answers ? (*answers)[used++] == Answer::Longer
                                 : uniform(random) < modelLongerProbability(model, t.offsetPx.value_or(0));
     const Side other = t.comparisonSide == Side::Left ? Side::Right : Side::Left;
-    const std::string testHash = sha256Hex(testImageFile(t.parameters));
-    const std::string compHash = comparisonHash(t.parameters, run.comparisonLength(), t.comparisonHeight);
-    run.answer(longer ? t.comparisonSide : other, clock.now(), testHash, compHash, 1);
+    const RenderedHashes hashes = renderedHashes(t.parameters, run.comparisonLength(), t.comparisonHeight);
+    run.answer(longer ? t.comparisonSide : other, clock.now(), hashes.test, hashes.comparison, 1);
   }
   if (run.finished()) run.note("completed", clock.now().utc);
   result.files = filesNamed(folder, run.record().session);
@@ -94,9 +86,8 @@ Simulation runAdjustment(const Design& design, const std::string& programVersion
       clock.ms += 50;
     }
     clock.ms = std::max(clock.ms, shown + design.minViewMs + 500);
-    const std::string testHash = sha256Hex(testImageFile(t.parameters));
-    const std::string compHash = comparisonHash(t.parameters, run.adjustment().length(), run.adjustment().height());
-    run.confirm(clock.now(), testHash, compHash, 1);
+    const RenderedHashes hashes = renderedHashes(t.parameters, run.adjustment().length(), run.adjustment().height());
+    run.confirm(clock.now(), hashes.test, hashes.comparison, 1);
   }
   run.note("completed", clock.now().utc);
   Simulation result;

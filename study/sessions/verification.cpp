@@ -88,14 +88,17 @@ Verification verifyRows(const std::vector<Row>& rows, const std::vector<CsvRecor
 
 }  // namespace
 
+RenderedHashes renderedHashes(const Parameters& parameters, std::int32_t length, std::int32_t height) {
+  Image comparison = drawComparisonImage(parameters, length, height);
+  return {sha256Hex(testImageFile(parameters)), sha256Hex(encodeBmp(comparison.canvas()))};
+}
+
 RenderedHashes renderedHashes(const DataRow& row) {
-  Image comparison = drawComparisonImage(row.parameters, row.finalLength, row.finalHeight);
-  return {sha256Hex(testImageFile(row.parameters)), sha256Hex(encodeBmp(comparison.canvas()))};
+  return renderedHashes(row.parameters, row.finalLength, row.finalHeight);
 }
 
 RenderedHashes renderedHashes(const ChoiceRow& row) {
-  Image comparison = drawComparisonImage(row.parameters, row.comparisonLength, row.comparisonHeight);
-  return {sha256Hex(testImageFile(row.parameters)), sha256Hex(encodeBmp(comparison.canvas()))};
+  return renderedHashes(row.parameters, row.comparisonLength, row.comparisonHeight);
 }
 
 Verification verifyFile(const std::string& path, unsigned threads) {

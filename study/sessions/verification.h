@@ -30,6 +30,9 @@ struct RenderedHashes {
   std::string test, comparison;
 };
 RenderedHashes renderedHashes(const DataRow& row);
+// The same for the test image of the parameters and their comparison at a
+// length and height: the images a session hashes as it shows them.
+RenderedHashes renderedHashes(const Parameters& parameters, std::int32_t length, std::int32_t height);
 // A forced-choice row's (choice_file.h): the comparison at its
 // comparison_length and comparison_height.
 RenderedHashes renderedHashes(const ChoiceRow& row);
