@@ -1,0 +1,41 @@
+// yabane-text: a screen of text between the trials (the instructions, a
+// break, the end), left with Space (or the keys given). The page runs it
+// with record_data: false, so that the data holds only yabane's own rows.
+
+import { ParameterType } from "jspsych";
+
+const info = {
+  name: "yabane-text",
+  version: "0.1.0",
+  parameters: {
+    text: { type: ParameterType.STRING, default: "" },
+    // The keys that leave the screen (KeyboardEvent.key); none: it stays.
+    keys: { type: ParameterType.KEYS, default: [" "] },
+  },
+  data: {},
+};
+
+export class TextScreenPlugin {
+  static info = info;
+
+  constructor(jsPsych) {
+    this.jsPsych = jsPsych;
+  }
+
+  trial(displayElement, trial) {
+    const words = document.createElement("div");
+    words.className = "yabane-text yabane-screen";
+    words.style.whiteSpace = "pre-wrap";
+    words.textContent = trial.text;
+    displayElement.append(words);
+    if (trial.keys.length === 0) return;
+    const container = this.jsPsych.getDisplayContainerElement();
+    const key = (event) => {
+      if (event.repeat || !trial.keys.includes(event.key)) return;
+      event.preventDefault?.();
+      container.removeEventListener("keydown", key);
+      this.jsPsych.finishTrial({});
+    };
+    container.addEventListener("keydown", key);
+  }
+}
