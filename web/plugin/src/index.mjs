@@ -8,3 +8,4 @@ export { CalibrationPlugin, cardWidthMm, cardHeightMm } from "./calibration.mjs"
 export { TextScreenPlugin } from "./text_screen.mjs";
 export { useCore } from "./core.mjs";
 export { text, instructionsText, choiceInstructionsText } from "./texts.mjs";
+export { SessionPlugin, sessionFormat } from "./session.mjs";

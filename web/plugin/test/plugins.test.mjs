@@ -5,8 +5,10 @@ import { jest } from "@jest/globals";
 import { flushPromises, pressKey, startTimeline, dispatchEvent } from "@jspsych/test-utils";
 
 import { AdjustmentPlugin, CalibrationPlugin, ForcedChoicePlugin, useCore } from "../src/index.mjs";
-import { standInCore } from "./stand_in_core.mjs";
-import { realCore, notBuilt } from "./core_for_tests.mjs";
+import { readFileSync } from "node:fs";
+
+import { standInChoiceSession, standInCore } from "./stand_in_core.mjs";
+import { realCore, notBuilt, repository } from "./core_for_tests.mjs";
 
 jest.setTimeout(20000);
 
@@ -14,6 +16,21 @@ const core = (await realCore()) ?? standInCore();
 const real = core.version !== "stand-in";
 if (!real) console.warn(notBuilt);
 useCore(core);
+
+// jsdom draws nothing: each canvas keeps what was last put into it.
+globalThis.ImageData ??= class {
+  constructor(data, width, height) { Object.assign(this, { data, width, height }); }
+};
+HTMLCanvasElement.prototype.getContext = function () {
+  const canvas = this;
+  return {
+    putImageData(image, x, y) { canvas.drawn = { pixels: image.data, x, y }; },
+    fillRect() {}, strokeRect() {},
+  };
+};
+// The pixels each canvas shows: test first, comparison second.
+const drawn = (root) => [...root.querySelectorAll("canvas")].map((c) => c.drawn.pixels);
+const samePixels = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -49,14 +66,18 @@ const sha = (bytes) => core.sha256Hex(bytes);
 
 describe("yabane-adjustment", () => {
   test("the keys step, undo and confirm; the row has the size, the steps and the hashes of the images shown", async () => {
-    const { getData, expectFinished } = await startTimeline([adjustmentTrial()]);
+    const { getData, displayElement, expectFinished } = await startTimeline([adjustmentTrial()]);
     await shown();
+    expect(displayElement.textContent).not.toMatch(/[0-9]/);  // no numbers on screen
     await key("ArrowRight");
     await key("ArrowRight", { shift: true });
     await key("ArrowLeft");
     await key("ArrowRight", { shift: true });
     await key("Backspace");  // undoes the last coarse step
     await key("ArrowUp");    // the design does not adjust the height: nothing
+    const [test, comparison] = drawn(displayElement);
+    expect(samePixels(test, core.testImage(planned.parameters).rgba)).toBe(true);
+    expect(samePixels(comparison, core.comparisonImage(planned.parameters, 129, 50).rgba)).toBe(true);
     await key(" ");
     await sleep(20);
     await expectFinished();
@@ -233,5 +254,89 @@ describe("yabane-calibration", () => {
     expect(row.trial_type).toBe("yabane-calibration");
     expect(row.card_width_px).toBe(start + 10);
     expect(row.px_per_mm).toBeCloseTo((start + 10) / 85.6, 12);
+  });
+});
+
+describe("yabane-forced-choice", () => {
+  // The core's session of the example staircase design, or the stand-in's.
+  function choiceSession() {
+    if (!real) return standInChoiceSession();
+    const design = readFileSync(`${repository}examples/staircase.json`, "utf8");
+    const conditions = readFileSync(`${repository}examples/conditions.csv`, "utf8");
+    return core.study(design, { "conditions.csv": conditions }).choiceSession("7", "P1");
+  }
+  const choiceTrial = (choice, extra = {}) => ({
+    type: ForcedChoicePlugin, choice, settings, participant: "P1", session: "P1_20261217T101500Z", seed: "7", ...extra,
+  });
+  const left = (canvas) => parseFloat(canvas.style.left);
+
+  test("the comparison on its side, the test on the other; each arrow answers that side", async () => {
+    const choice = choiceSession();
+    const planned = [];
+    const { getData, displayElement, expectFinished } = await startTimeline([
+      { timeline: [choiceTrial(choice, { on_start: () => planned.push(choice.trial) })], repetitions: 2 },
+    ]);
+    for (const arrow of ["ArrowLeft", "ArrowRight"]) {
+      await shown();
+      const t = planned.at(-1);
+      const [test, comparison] = displayElement.querySelectorAll("canvas");
+      expect(left(comparison) > left(test)).toBe(t.comparison_side === "right");
+      expect(displayElement.querySelector(".yabane-prompt").textContent).toBe("Which looks longer?   ← left / right →");
+      expect(samePixels(drawn(displayElement)[1], core.comparisonImage(t.parameters, t.comparison_length, t.comparison_height).rgba)).toBe(true);
+      await key(arrow, { repeat: true });  // held since the trial before: answers nothing
+      await key(arrow);
+      await sleep(20);
+    }
+    await expectFinished();
+    const rows = getData().values();
+    expect(rows).toHaveLength(2);
+    rows.forEach((row, i) => {
+      const side = i === 0 ? "left" : "right";
+      expect(row.trial_type).toBe("yabane-forced-choice");
+      expect(row.trial).toBe(planned[i].trial);
+      expect(row.comparison_side).toBe(planned[i].comparison_side);
+      expect(row.response).toBe(side);
+      expect(row.comparison_longer).toBe(side === planned[i].comparison_side ? 1 : 0);
+      expect(row.comparison_length).toBe(planned[i].comparison_length);
+    });
+    for (const [i, row] of rows.entries()) {
+      const t = planned[i];
+      expect(row.test_sha256).toBe(await sha(core.testImage(t.parameters).bmp));
+      expect(row.comparison_sha256).toBe(await sha(core.comparisonImage(t.parameters, t.comparison_length, t.comparison_height).bmp));
+    }
+  });
+
+  test("an answer counts only after min_view_ms", async () => {
+    const { getData, expectRunning, expectFinished } = await startTimeline([
+      choiceTrial(choiceSession(), { settings: { ...settings, minViewMs: 300 } }),
+    ]);
+    await shown();
+    await key("ArrowLeft");
+    await expectRunning();
+    await sleep(300);
+    await key("ArrowRight");
+    await sleep(20);
+    await expectFinished();
+    expect(getData().values()[0].response).toBe("right");
+  });
+
+  test("with exposure_ms the images go, the question stays, and the answer still counts", async () => {
+    const { getData, displayElement, expectFinished } = await startTimeline([
+      choiceTrial(choiceSession(), { settings: { ...settings, exposureMs: 150 } }),
+    ]);
+    await shown();
+    const canvases = [...displayElement.querySelectorAll("canvas")];
+    expect(canvases.map((c) => c.style.visibility)).toEqual(["visible", "visible"]);
+    await sleep(200);
+    expect(canvases.map((c) => c.style.visibility)).toEqual(["hidden", "hidden"]);
+    expect(displayElement.querySelector(".yabane-prompt").style.visibility).toBe("visible");
+    await key("Escape");
+    await key(" ");  // back from the pause: the images stay gone
+    await shown();
+    expect(canvases.map((c) => c.style.visibility)).toEqual(["hidden", "hidden"]);
+    await key("ArrowLeft");
+    await sleep(20);
+    await expectFinished();
+    expect(getData().values()[0].rt_ms).toBeGreaterThanOrEqual(200);
   });
 });

@@ -61,3 +61,24 @@ export function standInCore() {
     isoUtc(date = new Date()) { return new Date(date).toISOString(); },
   };
 }
+
+// A forced-choice session of two constant-stimuli trials, the comparison
+// right then left.
+export function standInChoiceSession() {
+  const trials = ["right", "left"].map((side, i) => ({
+    trial: i + 1, condition: "inward-30", procedure: "constant", staircase: null, offset_px: 5,
+    comparison_length: 155, comparison_height: 50, comparison_side: side, parameters: { kind: "inward" },
+  }));
+  let answered = 0;
+  return {
+    get finished() { return answered === trials.length; },
+    get trial() { return trials[answered]; },
+    respond(side, f) {
+      const { parameters, ...t } = trials[answered++];
+      const row = { observer: f.observer, session: f.session, seed: f.seed, ...t, response: side,
+                    comparison_longer: side === t.comparison_side ? 1 : 0, rt_ms: f.rtMs,
+                    test_sha256: f.testSha256, comparison_sha256: f.comparisonSha256 };
+      return { step: { reversal: false }, row };
+    },
+  };
+}
