@@ -36,5 +36,5 @@ export function desktopProgram(name) {
 }
 
 export function run(program, args, options = {}) {
-  return execFileSync(program, args, { encoding: "utf8", ...options });
+  return execFileSync(program, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"], ...options });
 }

@@ -5,10 +5,12 @@ import { jest } from "@jest/globals";
 import { flushPromises, pressKey, startTimeline, dispatchEvent } from "@jspsych/test-utils";
 
 import { AdjustmentPlugin, CalibrationPlugin, ForcedChoicePlugin, useCore } from "../src/index.mjs";
-import { readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 
 import { standInChoiceSession, standInCore } from "./stand_in_core.mjs";
-import { realCore, notBuilt, repository } from "./core_for_tests.mjs";
+import { desktopProgram, notBuilt, realCore, repository, run } from "./core_for_tests.mjs";
 
 jest.setTimeout(20000);
 
@@ -338,5 +340,35 @@ describe("yabane-forced-choice", () => {
     await sleep(20);
     await expectFinished();
     expect(getData().values()[0].rt_ms).toBeGreaterThanOrEqual(200);
+  });
+});
+
+describe("the data declarations", () => {
+  const study = desktopProgram("yabane-study");
+  // The header of the data file a desktop session of the design writes.
+  function desktopHeader(design) {
+    const folder = mkdtempSync(join(tmpdir(), "yabane-header-"));
+    try {
+      run(study, ["simulate", `${repository}examples/${design}`, "--observer", "S1", "--out", folder, "--seed", "1",
+                  "--pse-px", "0", "--sigma-px", "1"]);
+      const data = readdirSync(folder).find((f) => /Z\.csv$/.test(f));
+      return readFileSync(join(folder, data), "utf8").split("\n")[0].split(",");
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  }
+  (study ? test : test.skip).each([
+    ["design.json", AdjustmentPlugin],
+    ["staircase.json", ForcedChoicePlugin],
+  ])("%s: every column of the desktop's data file, in its order, then the browser's", (design, plugin) => {
+    const declared = Object.keys(plugin.info.data);
+    const header = desktopHeader(design);
+    expect(declared.slice(0, header.length)).toEqual(header);
+    expect(declared.slice(header.length).sort()).toEqual(
+      ["frame_ms", "key_to_frame_ms", "one_to_one", "user_agent", "window_height", "window_width", "yabane_error"]);
+  });
+  (real ? test : test.skip)("the core's columns are the declared ones", () => {
+    expect(Object.keys(AdjustmentPlugin.info.data).slice(0, core.adjustmentColumns().length)).toEqual(core.adjustmentColumns());
+    expect(Object.keys(ForcedChoicePlugin.info.data).slice(0, core.choiceColumns().length)).toEqual(core.choiceColumns());
   });
 });
