@@ -73,7 +73,6 @@ const { browser, close } = await launch();
 const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
   await page.goto(`http://127.0.0.1:${server.address().port}/bench.html`);
   await page.waitForFunction(() => window.bench?.ready, { timeout: 20000 });
   const frame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));

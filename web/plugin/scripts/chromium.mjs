@@ -40,16 +40,20 @@ export function studyFolder(files) {
   return folder;
 }
 
-export async function launch() {
+// A browser whose screen has this device pixel ratio (a real one: the
+// emulated ratio of a page's viewport leaves devicePixelContentBox in CSS
+// pixels, so 1:1 could not be confirmed).
+export async function launch(devicePixelRatio = 1) {
   const profile = mkdtempSync(join(tmpdir(), "yabane-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
+    defaultViewport: null,
     userDataDir: profile,
     args: [
       "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--force-color-profile=srgb", "--window-size=1400,900",
+      "--force-color-profile=srgb", "--window-size=1400,900", `--force-device-scale-factor=${devicePixelRatio}`,
     ],
   });
   const close = async () => {

@@ -120,9 +120,12 @@ const trialShown = () => {
   return canvases.length === 2 && canvases.every((c) => c.style.visibility === "visible");
 };
 
-async function screenshot(page, canvas) {
+// The canvas's 400 x 400 device pixels as the screen shows them.
+async function screenshot(page, canvas, dpr) {
   const box = await canvas.boundingBox();
-  return pngPixels(await page.screenshot({ clip: box, type: "png" }));
+  const device = (v) => Math.round(v * dpr) / dpr;
+  const clip = { x: device(box.x), y: device(box.y), width: 400 / dpr, height: 400 / dpr };
+  return pngPixels(await page.screenshot({ clip, type: "png" }));
 }
 
 async function press(page, key, times = 1, shift = false) {
@@ -135,7 +138,6 @@ async function press(page, key, times = 1, shift = false) {
 
 async function openStudy(browser, port, dpr, participant) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: dpr });
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(`http://127.0.0.1:${port}/index.html?participant=${participant}`);
@@ -199,8 +201,8 @@ async function adjustmentStudy(browser, port, folder, dpr) {
     }
     await sleep(50);
     const [testCanvas, comparisonCanvas] = await page.$$("canvas.yabane-image");
-    const testDiff = differing(await screenshot(page, testCanvas), want.testPixels);
-    const comparisonDiff = differing(await screenshot(page, comparisonCanvas), want.comparisonPixels);
+    const testDiff = differing(await screenshot(page, testCanvas, dpr), want.testPixels);
+    const comparisonDiff = differing(await screenshot(page, comparisonCanvas, dpr), want.comparisonPixels);
     check(!testDiff, `dpr ${dpr}, trial ${planned.trial}: test image on screen against yabane-render: ${testDiff}`);
     check(!comparisonDiff, `dpr ${dpr}, trial ${planned.trial}: comparison on screen against yabane-render: ${comparisonDiff}`);
     await sleep(200);
@@ -241,7 +243,7 @@ async function choiceStudy(browser, port, dpr) {
   while ((await pastBreaks(page)) === "trial") {
     await waitFor(page, trialShown, `forced-choice trial ${answered + 1}`);
     const [testCanvas] = await page.$$("canvas.yabane-image");
-    shots.push(await screenshot(page, testCanvas));
+    shots.push(await screenshot(page, testCanvas, dpr));
     const text = await page.evaluate(() => document.querySelector(".yabane-prompt").textContent);
     check(text === "Which looks longer?   ← left / right →", `the question: ${text}`);
     await sleep(180);
@@ -269,19 +271,24 @@ async function choiceStudy(browser, port, dpr) {
 const adjustmentFolder = studyFolder({ "design.json": adjustmentDesign, "conditions.csv": conditions });
 const choiceFolder = studyFolder({ "design.json": choiceDesign, "conditions.csv": conditions });
 const servers = [await serve(adjustmentFolder), await serve(choiceFolder)];
-const { browser, close } = await launch();
 const saved = [];
 try {
   for (const dpr of [1, 2]) {
-    const data = await adjustmentStudy(browser, servers[0].address().port, adjustmentFolder, dpr);
-    saved.push(join(out, `adjustment-dpr${dpr}.json`));
-    writeFileSync(saved.at(-1), JSON.stringify(data));
+    const { browser, close } = await launch(dpr);
+    try {
+      const data = await adjustmentStudy(browser, servers[0].address().port, adjustmentFolder, dpr);
+      saved.push(join(out, `adjustment-dpr${dpr}.json`));
+      writeFileSync(saved.at(-1), JSON.stringify(data));
+      if (dpr === 2) {
+        const choice = await choiceStudy(browser, servers[1].address().port, dpr);
+        saved.push(join(out, "forced-choice-dpr2.json"));
+        writeFileSync(saved.at(-1), JSON.stringify(choice));
+      }
+    } finally {
+      await close();
+    }
   }
-  const data = await choiceStudy(browser, servers[1].address().port, 2);
-  saved.push(join(out, "forced-choice-dpr2.json"));
-  writeFileSync(saved.at(-1), JSON.stringify(data));
 } finally {
-  await close();
   for (const server of servers) server.close();
 }
 console.log(`the studies' data: ${saved.join(", ")}`);
