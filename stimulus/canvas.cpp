@@ -1,6 +1,8 @@
 #include "canvas.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -43,8 +45,11 @@ template <class Op>
 // every amd64 processor has (the compiler at -O2 would store one pixel at a
 // time). The first and last four pixels of a run of four or more are stored
 // unaligned, over the aligned stores between them, so that a short run costs
-// no loop over single pixels.
+// no loop over single pixels. Without SSE2, a plain loop.
 [[gnu::always_inline]] inline void fillPixels(std::uint32_t* first, std::uint32_t* end, std::uint32_t rgb) {
+#if !defined(__SSE2__)
+  std::fill(first, end, rgb);
+#else
   if (end - first < 4) {
     for (; first < end; ++first) *first = rgb;
     return;
@@ -54,6 +59,7 @@ template <class Op>
   _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4), four);
   auto* p = reinterpret_cast<std::uint32_t*>((reinterpret_cast<std::uintptr_t>(first) + 16) & ~std::uintptr_t{15});
   for (; end - p >= 4; p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), four);
+#endif
 }
 
 // Writes rgb to the pixels of a row whose bits are set in the words

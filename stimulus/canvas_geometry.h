@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "canvas.h"
+#include "extended.h"
 
 namespace yabane::geometry {
 
@@ -41,19 +42,23 @@ inline i64 isqrt(std::uint64_t n) {
 
 // floor(x) for a small x. The x87's conversion with the current rounding
 // (to nearest) is corrected down, which avoids switching the rounding mode
-// for every truncating conversion: that switch is slow. The conversion is the
-// one llrintl makes, done in place instead of by a call.
-inline i64 floorSmall(long double x) {
+// for every truncating conversion: that switch is slow. On the x87 the
+// conversion is the one llrintl makes, done in place instead of by a call.
+inline i64 floorSmall(Extended x) {
+#if YABANE_X87
   i64 n;
   asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
-  if (static_cast<long double>(n) > x) --n;
+#else
+  i64 n = llrintl(x);
+#endif
+  if (Extended(n) > x) --n;
   return n;
 }
 
 // An interval of positions in half-pixel units; empty when lo > hi.
 struct Span {
-  long double lo = 1;
-  long double hi = 0;
+  Extended lo = 1;
+  Extended hi = 0;
   bool empty() const { return lo > hi; }
 };
 
@@ -65,7 +70,7 @@ inline Span hull(Span a, Span b) {
 
 inline Span intersect(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
 
-inline Span ordered(long double a, long double b) { return {std::min(a, b), std::max(a, b)}; }
+inline Span ordered(Extended a, Extended b) { return {std::min(a, b), std::max(a, b)}; }
 
 // The pixels of a one-pixel line: one per step along the longer axis, from
 // the start pixel up to but not including the end pixel, each reported as

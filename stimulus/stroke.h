@@ -42,8 +42,8 @@ struct StrokeShape {
   i64 ax = 0, ay = 0, bx = 0, by = 0;  // the centres of the end caps
   i64 r = 0;                           // the radius, width / 2 pixels
   i64 ex = 0, ey = 0;                  // b - a
-  long double length2 = 0;             // |e|^2 in extended arithmetic
-  long double reach = 0;               // r * |e|
+  Extended length2 = 0;             // |e|^2 in extended arithmetic
+  Extended reach = 0;               // r * |e|
   i64 firstRow = 0, lastRow = -1;      // none when firstRow > lastRow
   bool slanted() const { return ex != 0 && ey != 0; }
 };
@@ -92,8 +92,8 @@ inline StrokeShape strokeShape(Point from, Point to, std::int32_t width) {
   s.r = width;
   s.ex = s.bx - s.ax;
   s.ey = s.by - s.ay;
-  s.length2 = static_cast<long double>(s.ex) * s.ex + static_cast<long double>(s.ey) * s.ey;
-  s.reach = static_cast<long double>(s.r) * sqrtl(s.length2);
+  s.length2 = static_cast<Extended>(s.ex) * s.ex + static_cast<Extended>(s.ey) * s.ey;
+  s.reach = static_cast<Extended>(s.r) * sqrtl(s.length2);
   clipRows(s);
   return s;
 }
@@ -103,11 +103,11 @@ inline StrokeShape strokeShape(Point from, Point to, std::int32_t width) {
 // that it never claims a pixel the row-by-row rule would leave out.
 inline bool coversRaster(const StrokeShape& s) {
   auto near = [&](i64 px, i64 py) {
-    const long double ux = px - s.ax, uy = py - s.ay;
-    const long double t =
-        s.length2 == 0 ? 0 : std::clamp((ux * s.ex + uy * s.ey) / s.length2, 0.0L, 1.0L);
-    const long double dx = ux - t * s.ex, dy = uy - t * s.ey;
-    const long double margin = static_cast<long double>(s.r) - 2;
+    const Extended ux = px - s.ax, uy = py - s.ay;
+    const Extended t =
+        s.length2 == 0 ? 0 : std::clamp((ux * s.ex + uy * s.ey) / s.length2, Extended(0), Extended(1));
+    const Extended dx = ux - t * s.ex, dy = uy - t * s.ey;
+    const Extended margin = static_cast<Extended>(s.r) - 2;
     return margin > 0 && dx * dx + dy * dy <= margin * margin;
   };
   const i64 far = 2 * lastColumn + 1;
@@ -219,7 +219,7 @@ class SlantedBand {
   }
   // The same bounds plus ax as the extended arithmetic has them.
   struct ExactBounds {
-    long double projectionLo, distanceLo, projectionHi, distanceHi;
+    Extended projectionLo, distanceLo, projectionHi, distanceHi;
   };
   ExactBounds exactBounds(i64 row) const;
 
@@ -247,8 +247,8 @@ class SlantedBand {
 // The error taken, 2^-46 * M, is sixteen times their sum; the 2^-30 beside it
 // covers the conversion to pixels, exact to within 2^-40 (ulp of 512).
 inline SlantedBand::SlantedBand(const StrokeShape& s) : s_(s) {
-  const long double ax = s.ax, ex = s.ex, ey = s.ey, top = 1 - s.ay;  // dy = top + 2 * row
-  auto line = [](long double base, long double step) {
+  const Extended ax = s.ax, ex = s.ex, ey = s.ey, top = 1 - s.ay;  // dy = top + 2 * row
+  auto line = [](Extended base, Extended step) {
     return Line{static_cast<double>(base), static_cast<double>(step)};
   };
   projection_[0] = line(ax - top * ey / ex, -2 * ey / ex);
@@ -257,11 +257,11 @@ inline SlantedBand::SlantedBand(const StrokeShape& s) : s_(s) {
   distance_[0] = line(ax + (top * ex - s.reach) / ey, 2 * ex / ey);
   distance_[1] = line(ax + (top * ex + s.reach) / ey, 2 * ex / ey);
   if (s.ey < 0) std::swap(distance_[0], distance_[1]);
-  const long double dyMax = fabsl(top) + 800;
-  const long double projectionM = fabsl(ax) + (dyMax * fabsl(ey) + s.length2) / fabsl(ex);
-  const long double distanceM = fabsl(ax) + (dyMax * fabsl(ex) + s.reach) / fabsl(ey);
-  projectionErr_ = static_cast<double>(0x1p-46L * projectionM) + 0x1p-30;
-  distanceErr_ = static_cast<double>(0x1p-46L * distanceM) + 0x1p-30;
+  const Extended dyMax = fabsl(top) + 800;
+  const Extended projectionM = fabsl(ax) + (dyMax * fabsl(ey) + s.length2) / fabsl(ex);
+  const Extended distanceM = fabsl(ax) + (dyMax * fabsl(ex) + s.reach) / fabsl(ey);
+  projectionErr_ = static_cast<double>(Extended(0x1p-46) * projectionM) + 0x1p-30;
+  distanceErr_ = static_cast<double>(Extended(0x1p-46) * distanceM) + 0x1p-30;
 }
 
 // The band's pixels from the double lines: the band's ends are the larger
@@ -283,8 +283,8 @@ inline bool SlantedBand::widenQuickly(i64 row, PixelRun& run) const {
 
 inline SlantedBand::ExactBounds SlantedBand::exactBounds(i64 row) const {
   const i64 dyRow = 2 * row + 1 - s_.ay;
-  const long double k1 = static_cast<long double>(dyRow) * s_.ey;  // dot = u*ex + k1
-  const long double k2 = static_cast<long double>(dyRow) * s_.ex;  // cross = u*ey - k2
+  const Extended k1 = static_cast<Extended>(dyRow) * s_.ey;  // dot = u*ex + k1
+  const Extended k2 = static_cast<Extended>(dyRow) * s_.ex;  // cross = u*ey - k2
   const Span projection = ordered(-k1 / s_.ex, (s_.length2 - k1) / s_.ex);
   const Span distance = ordered((k2 - s_.reach) / s_.ey, (k2 + s_.reach) / s_.ey);
   return {projection.lo + s_.ax, distance.lo + s_.ax, projection.hi + s_.ax, distance.hi + s_.ax};
@@ -296,14 +296,14 @@ inline SlantedBand::ExactBounds SlantedBand::exactBounds(i64 row) const {
 // by a product with 0.5 is exact, as the division was.
 inline void SlantedBand::widenExactly(i64 row, PixelRun& run) const {
   const i64 dyRow = 2 * row + 1 - s_.ay;
-  const long double k1 = static_cast<long double>(dyRow) * s_.ey;
-  const long double k2 = static_cast<long double>(dyRow) * s_.ex;
+  const Extended k1 = static_cast<Extended>(dyRow) * s_.ey;
+  const Extended k2 = static_cast<Extended>(dyRow) * s_.ex;
   const Span along = intersect(ordered(-k1 / s_.ex, (s_.length2 - k1) / s_.ex),
                                ordered((k2 - s_.reach) / s_.ey, (k2 + s_.reach) / s_.ey));
   if (along.empty()) return;
-  const long double l = std::clamp(along.lo + s_.ax, -8.0L, 808.0L);
-  const long double h = std::clamp(along.hi + s_.ax, -8.0L, 808.0L);
-  run.widen(-floorSmall((1 - l) * 0.5L), floorSmall((h - 1) * 0.5L));
+  const Extended l = std::clamp(along.lo + s_.ax, Extended(-8), Extended(808));
+  const Extended h = std::clamp(along.hi + s_.ax, Extended(-8), Extended(808));
+  run.widen(-floorSmall((1 - l) * Extended(0.5)), floorSmall((h - 1) * Extended(0.5)));
 }
 
 // The stroke's run on each row that is wanted(row), clipped to the raster
