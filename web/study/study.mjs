@@ -129,7 +129,7 @@ const session = core.sessionName(participant, started);
 const language = settings.language ?? "ja";
 
 const instructions = study.forcedChoice
-  ? yabane.choiceInstructionsText(language, settings.instructions, settings.exposureMs !== null)
+  ? yabane.choiceInstructionsText(language, settings.instructions, settings.exposureMs != null)
   : yabane.instructionsText(language, settings.instructions, settings.adjustHeight, settings.testSide);
 
 // After the calibration: the study at the screen's size, and its trials.

@@ -105,7 +105,7 @@ export class AdjustmentPlugin {
     };
 
     stage.onTrialKey = (event) => {
-      if (confirming) return;
+      if (confirming || !stage.time.shown) return;
       const direction = steps[event.key];
       if (direction) {
         if (adjustment.step(direction, event.shiftKey)) redraw(event);

@@ -90,7 +90,15 @@ export class TrialStage {
   // moved by its shift in stimulus pixels, the pair centred in the window
   // with room for shifts up to jitterPx, in CSS pixels on whole device
   // pixels.
-  place({ testSide = "left", jitterPx = 0, testShift = [0, 0], comparisonShift = [0, 0] }) {
+  place(placement) {
+    // A zoom changes the ratio too: the canvases keep 400 x 400 device pixels.
+    if (!this.placement) this.listen(window, "resize", () => {
+      this.ratio = devicePixelRatio();
+      for (const canvas of [this.test, this.comparison]) canvas.style.width = canvas.style.height = `${imageSize / this.ratio}px`;
+      this.place(this.placement);
+    });
+    this.placement = placement;
+    const { testSide = "left", jitterPx = 0, testShift = [0, 0], comparisonShift = [0, 0] } = placement;
     const r = this.ratio;
     const side = imageSize / r;
     const jitter = logical(jitterPx, r);
