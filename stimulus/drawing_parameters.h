@@ -136,7 +136,7 @@ constexpr bool uniqueTexts(std::string_view DrawingParameter::*field) {
 // Digits, after a minus sign or not: a text that the drawings convert.
 constexpr bool integerText(std::string_view text) {
   if (text.starts_with('-')) text.remove_prefix(1);
-  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // An edit box has its texts, an integer to start with, and no items; a radio
@@ -148,12 +148,13 @@ constexpr bool complete(const DrawingParameter& p) {
   if (std::holds_alternative<EditBox>(p.control))
     return named && filled(p.unit) && integerText(p.startText) && p.items.empty() && p.itemCaptions.empty();
   return named && !filled(p.unit) && !filled(p.startText) && p.items.size() >= 2 &&
-         p.itemCaptions.size() == p.items.size() && std::ranges::all_of(p.items, filled) &&
-         std::ranges::all_of(p.itemCaptions, filled);
+         p.itemCaptions.size() == p.items.size() && std::all_of(p.items.begin(), p.items.end(), filled) &&
+         std::all_of(p.itemCaptions.begin(), p.itemCaptions.end(), filled);
 }
 
 constexpr bool holdsParameter(ParameterControl control) {
-  return std::ranges::any_of(drawingParameters, [control](const DrawingParameter& p) { return p.control == control; });
+  return std::any_of(std::begin(drawingParameters), std::end(drawingParameters),
+                     [control](const DrawingParameter& p) { return p.control == control; });
 }
 
 }  // namespace table_rules
@@ -161,9 +162,12 @@ constexpr bool holdsParameter(ParameterControl control) {
 static_assert(table_rules::uniqueControls(), "one row per control");
 static_assert(table_rules::uniqueTexts(&DrawingParameter::option), "an option names one parameter");
 static_assert(table_rules::uniqueTexts(&DrawingParameter::column), "a column holds one parameter");
-static_assert(std::ranges::all_of(drawingParameters, table_rules::complete), "every row filled in for its control");
-static_assert(std::ranges::all_of(std::array{RadioGroup::RadioGroup1, RadioGroup::RadioGroup2, RadioGroup::RadioGroup3},
-                                  table_rules::holdsParameter),
+static_assert(std::all_of(std::begin(drawingParameters), std::end(drawingParameters), table_rules::complete),
+              "every row filled in for its control");
+static_assert([] {
+  const std::array groups{RadioGroup::RadioGroup1, RadioGroup::RadioGroup2, RadioGroup::RadioGroup3};
+  return std::all_of(groups.begin(), groups.end(), table_rules::holdsParameter);
+}(),
               "every radio group holds a parameter");
 
 }  // namespace yabane

@@ -25,6 +25,17 @@ struct Unpacked {
   std::uint64_t significand = 0;
 };
 
+std::uint64_t bitsOfDouble(double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+double doubleOfBits(std::uint64_t bits) {
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
 enum class Kind { Zero, Finite, Infinite, NaN };
 
 Kind kindOf(SoftExtended x) {
@@ -113,7 +124,7 @@ SoftExtended addMagnitudes(SoftExtended a, SoftExtended b, bool subtract) {
 }  // namespace
 
 SoftExtended::SoftExtended(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto bits = bitsOfDouble(d);
   const bool neg = (bits >> 63) != 0;
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -169,7 +180,7 @@ SoftExtended::operator double() const {
   switch (kindOf(*this)) {
     case Kind::Zero: return negative(*this) ? -0.0 : 0.0;
     case Kind::Infinite: return negative(*this) ? -HUGE_VAL : HUGE_VAL;
-    case Kind::NaN: return std::bit_cast<double>((std::uint64_t{negative(*this)} << 63) | 0x7FF8000000000000 |
+    case Kind::NaN: return doubleOfBits((std::uint64_t{negative(*this)} << 63) | 0x7FF8000000000000 |
                                                  ((significand_ << 1) >> 12));
     case Kind::Finite: break;
   }
