@@ -2,6 +2,7 @@
 // the build-web folder), or, where it is not built, null, and the tests that
 // need it are skipped with a message saying so.
 import { existsSync } from "node:fs";
+import { dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { execFileSync } from "node:child_process";
 
@@ -20,6 +21,9 @@ export function modulePath() {
 export async function realCore() {
   const path = modulePath();
   if (!path) return null;
+  // The module takes jest's jsdom for node, whose CommonJS __dirname it
+  // reads (for files it never opens: the WebAssembly is inside it).
+  globalThis.__dirname ??= dirname(path);
   return loadCore({ url: path });
 }
 
