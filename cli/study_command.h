@@ -26,6 +26,8 @@ void addVerifyCommand(CLI::App& app, int& status);
 void addSummaryCommand(CLI::App& app, int& status);
 void addSimulateCommand(CLI::App& app, int& status);
 void addFitCommand(CLI::App& app, int& status);
+void addWebCommand(CLI::App& app, int& status);
+void addImportCommand(CLI::App& app, int& status);
 
 // Runs a subcommand's work and returns its exit status: the work's own, or
 // after a message on stderr, exitBadInput for an InputError and exitFailed

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   addSummaryCommand(app, status);
   addSimulateCommand(app, status);
   addFitCommand(app, status);
+  addWebCommand(app, status);
+  addImportCommand(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

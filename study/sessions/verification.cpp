@@ -88,6 +88,10 @@ Verification verifyRows(const std::vector<Row>& rows, const std::vector<CsvRecor
 
 }  // namespace
 
+std::optional<Message> rowDifference(const DataRow& row) { return checkDataRow(row); }
+
+std::optional<Message> rowDifference(const ChoiceRow& row) { return checkChoiceRow(row); }
+
 RenderedHashes renderedHashes(const Parameters& parameters, std::int32_t length, std::int32_t height) {
   Image comparison = drawComparisonImage(parameters, length, height);
   return {sha256Hex(testImageFile(parameters)), sha256Hex(encodeBmp(comparison.canvas()))};

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ RenderedHashes renderedHashes(const Parameters& parameters, std::int32_t length,
 // A forced-choice row's (choice_file.h): the comparison at its
 // comparison_length and comparison_height.
 RenderedHashes renderedHashes(const ChoiceRow& row);
+
+// What differs in a session's row, as verifyFile reports it after the
+// file and the line ("trial N: ..."): its images drawn again, and its
+// derived cells against its other cells; nothing for a row as it was shown.
+std::optional<Message> rowDifference(const DataRow& row);
+std::optional<Message> rowDifference(const ChoiceRow& row);
 
 struct Verification {
   std::size_t rows = 0;
