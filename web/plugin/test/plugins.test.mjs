@@ -9,15 +9,16 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-import { standInChoiceSession, standInCore } from "./stand_in_core.mjs";
 import { desktopProgram, notBuilt, realCore, repository, run } from "./core_for_tests.mjs";
 
 jest.setTimeout(20000);
 
-const core = (await realCore()) ?? standInCore();
-const real = core.version !== "stand-in";
+// The WASM module as built; without it, the trials' tests are skipped.
+const core = await realCore();
+const real = core !== null;
 if (!real) console.warn(notBuilt);
-useCore(core);
+else useCore(core);
+const withCore = real ? describe : describe.skip;
 
 // jsdom draws nothing: each canvas keeps what was last put into it.
 globalThis.ImageData ??= class {
@@ -66,7 +67,7 @@ function adjustmentTrial(extra = {}) {
 
 const sha = (bytes) => core.sha256Hex(bytes);
 
-describe("yabane-adjustment", () => {
+withCore("yabane-adjustment", () => {
   test("the keys step, undo and confirm; the row has the size, the steps and the hashes of the images shown", async () => {
     const { getData, displayElement, expectFinished } = await startTimeline([adjustmentTrial()]);
     await shown();
@@ -190,7 +191,7 @@ function deviceBoxes(side) {
   };
 }
 
-describe("one image pixel per device pixel", () => {
+withCore("one image pixel per device pixel", () => {
   afterEach(() => { delete globalThis.ResizeObserver; });
 
   test.each([
@@ -259,10 +260,9 @@ describe("yabane-calibration", () => {
   });
 });
 
-describe("yabane-forced-choice", () => {
-  // The core's session of the example staircase design, or the stand-in's.
+withCore("yabane-forced-choice", () => {
+  // The core's session of the example staircase design.
   function choiceSession() {
-    if (!real) return standInChoiceSession();
     const design = readFileSync(`${repository}examples/staircase.json`, "utf8");
     const conditions = readFileSync(`${repository}examples/conditions.csv`, "utf8");
     return core.study(design, { "conditions.csv": conditions }).choiceSession("7", "P1");
