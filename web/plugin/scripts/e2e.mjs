@@ -232,7 +232,7 @@ async function adjustmentStudy(browser, port, folder, dpr) {
 }
 
 const choiceDesign = JSON.stringify({
-  conditions: "conditions.csv", procedure: "constant", seed: 77, levels_px: [-20, 0, 20], reps: 1, side: "balanced",
+  conditions: "conditions.csv", procedure: "constant", seed: 77, levels_px: [-20, 0, 20], reps: 2, side: "balanced",
   min_view_ms: 150, break_every: 5, exposure_ms: 400, language: "en",
 });
 
@@ -254,7 +254,7 @@ async function choiceStudy(browser, port, dpr) {
   const data = await endData(page);
   check(errors.length === 0, `forced choice, dpr ${dpr}: page errors ${errors.join("; ")}`);
   const rows = data.filter((row) => row.trial_type === "yabane-forced-choice");
-  check(rows.length === answered && answered === 9, `forced choice: ${rows.length} rows, ${answered} answered, 9 planned`);
+  check(rows.length === answered && answered === 18, `forced choice: ${rows.length} rows, ${answered} answered, 18 planned`);
   for (const [i, row] of rows.entries()) {
     const want = rendered(renderOptions(row));
     check(row.response === (i % 2 ? "left" : "right"), `forced choice row ${i + 1}: response ${row.response}`);
