@@ -101,6 +101,20 @@ withCore("yabane-adjustment", () => {
     expect(row.yabane_error).toBeUndefined();
   });
 
+  test("the mouse wheel steps the length finely, away from the observer longer", async () => {
+    const { getData, expectFinished } = await startTimeline([adjustmentTrial()]);
+    await shown();
+    await dispatchEvent(new WheelEvent("wheel", { deltaY: -200, deltaMode: 0, bubbles: true }), window);  // two notches up
+    await dispatchEvent(new WheelEvent("wheel", { deltaY: 50, deltaMode: 0, bubbles: true }), window);   // half a notch down
+    await dispatchEvent(new WheelEvent("wheel", { deltaY: 1, deltaMode: 1, bubbles: true }), window);    // a line: a third
+    await dispatchEvent(new WheelEvent("wheel", { deltaY: 1, deltaMode: 1, bubbles: true }), window);    // a notch down in all
+    await key(" ");
+    await sleep(20);
+    await expectFinished();
+    const row = getData().values()[0];
+    expect([row.final_length, row.n_steps]).toEqual([119 + 2 - 1, 3]);
+  });
+
   test("Space confirms only after min_view_ms on screen, and a held Space never", async () => {
     const { getData, expectRunning, expectFinished } = await startTimeline([
       adjustmentTrial({ settings: { ...settings, minViewMs: 400 } }),
