@@ -1,4 +1,4 @@
-// npm run build: web/dist, the assets of a study folder (web/plugin's part of
+// npm run build: web/dist, the assets of a study folder (web/plugin's share of
 // them): the plugins bundled as an ES module (yabane-plugins.mjs, with
 // jsPsych's initJsPsych and the core's loader) and as a script that sets
 // the global `yabane` (yabane-plugins.js, for a page of script tags; its
