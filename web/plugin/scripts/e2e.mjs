@@ -15,12 +15,12 @@
 // `import`, it imports them and `verify` checks the files it writes.
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { PNG } from "pngjs";
 
-import { launch, missing, repository, serve, studyFolder } from "./chromium.mjs";
+import { dist, launch, missing, repository, serve, studyFolder } from "./chromium.mjs";
 
 const why = missing();
 if (why) {
@@ -28,12 +28,12 @@ if (why) {
   process.exit(0);
 }
 
+// The desktop build's program: $YABANE_BUILD's, else the newest of build-b's and build's.
 const program = (name) => {
-  for (const dir of ["build-b", "build"]) {
-    const path = `${repository}${dir}/cli/${name}`;
-    if (existsSync(path)) return path;
-  }
-  throw new Error(`${name} is not built (cmake --build build --target ${name})`);
+  const dirs = process.env.YABANE_BUILD ? [process.env.YABANE_BUILD] : [`${repository}build-b`, `${repository}build`];
+  const found = dirs.map((dir) => `${dir}/cli/${name}`).filter((path) => existsSync(path));
+  if (!found.length) throw new Error(`${name} is not built (cmake --build build --target ${name})`);
+  return found.sort((a, b) => statSync(b).mtimeMs - statSync(a).mtimeMs)[0];
 };
 const render = program("yabane-render");
 const studyCli = program("yabane-study");
@@ -268,8 +268,21 @@ async function choiceStudy(browser, port, dpr) {
   return data;
 }
 
-const adjustmentFolder = studyFolder({ "design.json": adjustmentDesign, "conditions.csv": conditions });
-const choiceFolder = studyFolder({ "design.json": choiceDesign, "conditions.csv": conditions });
+// The study folder as `yabane-study web` writes it from web/dist, where
+// this build's yabane-study has the command; else laid out the same way here.
+const hasCommand = (command) => new RegExp(`^  ${command}\\b`, "m").test(execFileSync(studyCli, ["--help"], { encoding: "utf8" }));
+function webStudy(design) {
+  const files = { "design.json": design, "conditions.csv": conditions };
+  if (!hasCommand("web")) return studyFolder(files);
+  const source = mkdtempSync(join(tmpdir(), "yabane-design-"));
+  for (const [name, text] of Object.entries(files)) writeFileSync(join(source, name), text);
+  const folder = join(source, "study");
+  execFileSync(studyCli, ["web", join(source, "design.json"), "--out", folder, "--assets", dist], { stdio: "pipe" });
+  return folder;
+}
+console.log(hasCommand("web") ? `study folders by ${studyCli} web` : "study folders laid out here (no yabane-study web in this build)");
+const adjustmentFolder = webStudy(adjustmentDesign);
+const choiceFolder = webStudy(choiceDesign);
 const servers = [await serve(adjustmentFolder), await serve(choiceFolder)];
 const saved = [];
 try {
@@ -294,12 +307,12 @@ try {
 console.log(`the studies' data: ${saved.join(", ")}`);
 
 // The import, where this build's yabane-study has it, and verify on what it writes.
-const help = execFileSync(studyCli, ["--help"], { encoding: "utf8" });
-if (/\bimport\b/.test(help)) {
+if (hasCommand("import")) {
   const imported = join(out, "imported");
   rmSync(imported, { recursive: true, force: true });
   try {
     execFileSync(studyCli, ["import", ...saved, "--out", imported], { encoding: "utf8", stdio: "pipe" });
+    console.log(`imported by ${studyCli} import, each file checked by verify`);
     const files = readdirSync(imported).filter((f) => /Z(-\d+)?\.csv$/.test(f));
     check(files.length === 3, `import wrote ${files.length} data files: ${files.join(", ")}`);
     for (const file of files) {
@@ -316,6 +329,7 @@ if (/\bimport\b/.test(help)) {
 } else {
   console.log("the import is not in this build's yabane-study: the data are saved for it");
 }
-for (const folder of [adjustmentFolder, choiceFolder]) rmSync(folder, { recursive: true, force: true });
+for (const folder of [adjustmentFolder, choiceFolder])
+  rmSync(folder.endsWith("/study") ? join(folder, "..") : folder, { recursive: true, force: true });
 console.log(`e2e: ${passes} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);
