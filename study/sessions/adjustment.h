@@ -8,6 +8,9 @@
 
 namespace yabane::study {
 
+// A step's direction: the comparison's length or its height.
+enum class Direction { Longer, Shorter, Taller, Lower };
+
 class Adjustment {
  public:
   Adjustment(std::int32_t length, std::int32_t height) : sizes_{{length, height}} {}
@@ -17,6 +20,9 @@ class Adjustment {
 
   // Adds the changes to the size, wrapping.
   void step(std::int32_t dLength, std::int32_t dHeight);
+  // A step of `size` pixels in the direction; false, and nothing changed,
+  // for the height when it is not adjusted.
+  bool move(Direction direction, std::int32_t size, bool heightAdjusted);
   // Goes back to the size before the last step not yet undone; false, and
   // nothing changed, at the trial's start.
   bool undo();

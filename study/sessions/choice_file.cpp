@@ -75,6 +75,29 @@ const std::vector<TableVersion<ChoiceRow>>& choiceFileVersions() {
   return versions;
 }
 
+ChoiceRow choiceRowOf(const ChoiceTrial& trial, const SessionRecord& record, Side response, const ChoiceStep& step) {
+  ChoiceRow row;
+  static_cast<ChoiceTrial&>(row) = trial;
+  row.observer = record.observer;
+  row.session = record.session;
+  row.seed = record.seed;
+  row.comparisonLength = comparisonLengthOf(trial);
+  row.response = response;
+  row.comparisonLonger = response == trial.comparisonSide;
+  row.reversal = step.reversal;
+  if (step.mode) {
+    row.questPseMode = step.mode->psePx;
+    row.questSigmaMode = step.mode->sigmaPx;
+  }
+  if (step.mean) {
+    row.questPseMean = step.mean->psePx;
+    row.questSigmaMean = step.mean->sigmaPx;
+  }
+  row.pxPerMm = record.pxPerMm;
+  row.viewingDistanceMm = record.viewingDistanceMm;
+  return row;
+}
+
 std::string choiceHeader() { return csvLine(columnNames(columns())); }
 
 std::string formatChoiceRow(const ChoiceRow& row) { return formatRow(columns(), row); }

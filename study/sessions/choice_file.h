@@ -34,8 +34,10 @@
 #include <vector>
 
 #include "choice_plan.h"
+#include "choice_progress.h"
 #include "data_file.h"
 #include "derived_check.h"
+#include "session_record.h"
 #include "table.h"
 
 namespace yabane::study {
@@ -61,6 +63,12 @@ struct ChoiceRow : ChoiceTrial {
 // comparison's length (shaft length + offset_px) and comparison_longer
 // (response = comparison_side). Empty for a row as it was written.
 std::vector<DerivedDisagreement> choiceDisagreements(const ChoiceRow& row);
+
+// The row of an answer to the trial, for a session's record and the
+// progress's step: what ChoiceRun::answer writes, and what a check of a
+// resumed session's rows compares with. The time, the hashes and rt_ms are
+// the caller's.
+ChoiceRow choiceRowOf(const ChoiceTrial& trial, const SessionRecord& record, Side response, const ChoiceStep& step);
 
 std::string choiceHeader();
 std::string formatChoiceRow(const ChoiceRow& row);

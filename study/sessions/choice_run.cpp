@@ -10,29 +10,6 @@ ChoiceSettings choiceSettingsOf(const Design& design) {
   return {design.minViewMs, design.breakEvery, design.choice.exposureMs};
 }
 
-ChoiceRow choiceRowOf(const ChoiceTrial& trial, const SessionRecord& record, Side response, const ChoiceStep& step) {
-  ChoiceRow row;
-  static_cast<ChoiceTrial&>(row) = trial;
-  row.observer = record.observer;
-  row.session = record.session;
-  row.seed = record.seed;
-  row.comparisonLength = comparisonLengthOf(trial);
-  row.response = response;
-  row.comparisonLonger = response == trial.comparisonSide;
-  row.reversal = step.reversal;
-  if (step.mode) {
-    row.questPseMode = step.mode->psePx;
-    row.questSigmaMode = step.mode->sigmaPx;
-  }
-  if (step.mean) {
-    row.questPseMean = step.mean->psePx;
-    row.questSigmaMean = step.mean->sigmaPx;
-  }
-  row.pxPerMm = record.pxPerMm;
-  row.viewingDistanceMm = record.viewingDistanceMm;
-  return row;
-}
-
 ChoiceRun::ChoiceRun(ChoiceSettings settings, SessionRecord record, std::string recordPath, ChoiceProgress progress,
                      std::vector<ChoiceRow> rows, AppendFile data, AppendFile steps, FileLock lock)
     : settings_(settings),

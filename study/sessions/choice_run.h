@@ -86,9 +86,4 @@ class ChoiceRun {
   int away_ = 0;
 };
 
-// The row of an answer to the trial, for a session's record and the
-// progress's step: what ChoiceRun::answer writes, and what a check of a
-// resumed session's rows compares with.
-ChoiceRow choiceRowOf(const ChoiceTrial& trial, const SessionRecord& record, Side response, const ChoiceStep& step);
-
 }  // namespace yabane::study

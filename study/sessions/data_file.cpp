@@ -103,6 +103,21 @@ void completeDerived(DataRow& row) {
   row.errorDeg = d.errorDeg;
 }
 
+DataRow confirmedRow(const Trial& trial, const SessionRecord& record, const Adjustment& adjustment) {
+  DataRow row;
+  static_cast<Trial&>(row) = trial;
+  row.observer = record.observer;
+  row.session = record.session;
+  row.seed = record.seed;
+  row.finalLength = adjustment.length();
+  row.finalHeight = adjustment.height();
+  row.pxPerMm = record.pxPerMm;
+  row.viewingDistanceMm = record.viewingDistanceMm;
+  row.nSteps = adjustment.changes();
+  completeDerived(row);
+  return row;
+}
+
 std::string dataHeader() { return csvLine(columnNames(columns())); }
 
 std::string formatDataRow(const DataRow& row, int version) {

@@ -19,9 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "adjustment.h"
 #include "parameters.h"
 #include "plan.h"
 #include "series.h"
+#include "session_record.h"
 #include "table.h"
 #include "table_blocks.h"
 
@@ -65,6 +67,12 @@ DerivedColumns derivedColumns(const DataRow& row);
 
 // Fills in the derived columns from the others.
 void completeDerived(DataRow& row);
+
+// The row of the trial confirmed at the adjustment's size in the record's
+// session: the trial as planned, the record's observer, session, seed and
+// calibration, the final size, the count of steps and the derived columns.
+// The time, the hashes and the places on screen are the caller's.
+DataRow confirmedRow(const Trial& trial, const SessionRecord& record, const Adjustment& adjustment);
 
 // The header row and a data row as written, each one line ending in "\n";
 // a row of a file of an earlier version in that version's columns (a

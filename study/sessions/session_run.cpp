@@ -75,15 +75,7 @@ std::int64_t SessionRun::trialMs(std::int64_t nowMs) const { return time_.ms(now
 
 bool SessionRun::adjust(Direction direction, bool coarse, std::string_view key, const Moment& now) {
   const std::int32_t size = coarse ? settings_.coarseStepPx : settings_.fineStepPx;
-  switch (direction) {
-    case Direction::Longer: adjustment_.step(size, 0); break;
-    case Direction::Shorter: adjustment_.step(-size, 0); break;
-    case Direction::Taller:
-    case Direction::Lower:
-      if (!settings_.adjustHeight) return false;
-      adjustment_.step(0, direction == Direction::Taller ? size : -size);
-      break;
-  }
+  if (!adjustment_.move(direction, size, settings_.adjustHeight)) return false;
   writeStep(key, now);
   return true;
 }
@@ -104,16 +96,7 @@ bool SessionRun::canConfirm(std::int64_t nowMs) const { return time_.shownFor(no
 
 DataRow SessionRun::confirm(const Moment& now, const std::string& testSha256, const std::string& comparisonSha256,
                             double devicePixelRatio, const ImagePositions& positions) {
-  DataRow row;
-  static_cast<Trial&>(row) = trial();
-  row.observer = record_.observer;
-  row.session = record_.session;
-  row.seed = record_.seed;
-  row.finalLength = adjustment_.length();
-  row.finalHeight = adjustment_.height();
-  row.pxPerMm = record_.pxPerMm;
-  row.viewingDistanceMm = record_.viewingDistanceMm;
-  row.nSteps = adjustment_.changes();
+  DataRow row = confirmedRow(trial(), record_, adjustment_);
   row.rtMs = trialMs(now.steadyMs);
   row.testSha256 = testSha256;
   row.comparisonSha256 = comparisonSha256;
@@ -123,7 +106,6 @@ DataRow SessionRun::confirm(const Moment& now, const std::string& testSha256, co
   row.comparisonX = positions.comparisonX;
   row.comparisonY = positions.comparisonY;
   row.timeUtc = isoUtc(now.utc);
-  completeDerived(row);
 
   data_.append(formatDataRow(row, dataVersion_));
   data_.sync();

@@ -74,8 +74,6 @@ struct ImagePositions {
   std::int32_t testX = 0, testY = 0, comparisonX = 0, comparisonY = 0;
 };
 
-enum class Direction { Longer, Shorter, Taller, Lower };
-
 // A moment of the session: the steady clock in ms, for the times within a
 // trial, and the wall clock, for the rows' time_utc.
 struct Moment {
