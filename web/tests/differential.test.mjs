@@ -1,0 +1,163 @@
+// The WebAssembly build draws the native build's images byte for byte:
+// seeded parameter sets of every figure kind across the whole input space,
+// typical values, and fin angles that are multiples of 30 degrees with odd
+// fin lengths (where an arithmetic that is not the x87's lands elsewhere),
+// each set's test and comparison BMP digested natively (native_digests) and
+// in WebAssembly (yabane-core-check.mjs) by the same code. The public path
+// (core.testImage, its SHA-256) is compared on a sample and on the cases
+// that catch a build without the x87's rounding.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { checkModule, core, paths, run } from "./support.mjs";
+
+const SETS = Number(process.env.YABANE_DIFFERENTIAL_SETS ?? 60000);
+const INT32_MIN = -2147483648;
+const INT32_MAX = 2147483647;
+const extremes = [INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 1, 65535, 65536, INT32_MAX - 1, INT32_MAX];
+const options = ["kind", "colour", "shaft-length", "shaft-width", "frame-thickness", "frame-grey", "interior-grey",
+                 "fin-thickness", "fin-grey", "fin-length", "fin-angle", "stack-gap"];
+
+// mulberry32: the sets are a function of the seed alone.
+function generator(seed) {
+  let a = seed >>> 0;
+  const next = () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const int = (lo, hi) => lo + Math.floor(next() * (hi - lo + 1));
+  return { next, int, pick: (list) => list[int(0, list.length - 1)] };
+}
+
+// A value anywhere a 32-bit parameter may be: an extreme, any int32, or near 0.
+function anywhere(g) {
+  const r = g.next();
+  if (r < 0.3) return g.pick(extremes);
+  if (r < 0.55) return g.int(INT32_MIN, INT32_MAX);
+  return g.int(-600, 600);
+}
+
+function typical(g) {
+  const shaft = g.int(0, 400);
+  const width = g.int(0, 200);
+  return [g.int(0, 3), g.int(0, 3), shaft, width, g.int(-2, 10), g.int(0, 255), g.int(0, 255), g.int(0, 10),
+          g.int(0, 255), g.int(0, 200), g.int(-360, 360), g.int(0, 300), shaft + g.int(-60, 60), width + g.int(-40, 40)];
+}
+
+// The groups, each a quarter of the sets.
+const groups = {
+  whole: (g) => {
+    const set = Array.from({ length: 14 }, () => anywhere(g));
+    if (g.next() < 0.8) set[0] = g.int(0, 3);  // most of them a figure, not only a cleared image
+    return set;
+  },
+  typical,
+  thirty: (g) => {
+    const set = typical(g);
+    set[9] = 2 * g.int(0, 150) + 1;
+    set[10] = 30 * g.int(-24, 24);
+    return set;
+  },
+  kinds: (g) => {
+    const set = typical(g);
+    set[0] = g.pick([0, 1, 2, 3, 0, 1, 2, 3, -1, 4, INT32_MIN, INT32_MAX]);
+    for (const i of [2, 3, 9, 11]) if (g.next() < 0.3) set[i] = g.int(-2000, 2000);
+    return set;
+  },
+};
+
+function parameterSets(count) {
+  const sets = [];
+  const names = Object.keys(groups);
+  names.forEach((name, k) => {
+    const g = generator(20261218 + k);
+    const n = Math.floor(count / names.length) + (k < count % names.length ? 1 : 0);
+    for (let i = 0; i < n; ++i) sets.push({ group: name, values: groups[name](g) });
+  });
+  return sets;
+}
+
+function conditionOf(values) {
+  return Object.fromEntries(options.map((o, i) => [o, String(values[i])]));
+}
+
+test(`${SETS} seeded parameter sets: every test and comparison image equal to the native build's`, async () => {
+  const sets = parameterSets(SETS);
+  assert.ok(sets.length >= SETS);
+  const native = run(paths.nativeDigests, [], sets.map((s) => s.values.join(" ")).join("\n") + "\n");
+  const check = await checkModule();
+  const batch = 500;
+  const wasm = [];
+  const address = check._malloc(batch * 14 * 4);
+  try {
+    for (let start = 0; start < sets.length; start += batch) {
+      const part = sets.slice(start, start + batch);
+      check.HEAP32.set(part.flatMap((s) => s.values), address / 4);
+      wasm.push(check.imageDigests(address, part.length));
+    }
+  } finally {
+    check._free(address);
+  }
+  const nativeLines = (await native).split("\n").filter(Boolean);
+  const wasmLines = wasm.join("").split("\n").filter(Boolean);
+  assert.equal(nativeLines.length, sets.length);
+  assert.equal(wasmLines.length, sets.length);
+  const differ = { test: {}, comparison: {} };
+  const first = [];
+  sets.forEach((s, i) => {
+    const [nt, nc] = nativeLines[i].split(" ");
+    const [wt, wc] = wasmLines[i].split(" ");
+    if (nt !== wt) differ.test[s.group] = (differ.test[s.group] ?? 0) + 1;
+    if (nc !== wc) differ.comparison[s.group] = (differ.comparison[s.group] ?? 0) + 1;
+    if ((nt !== wt || nc !== wc) && first.length < 5) first.push(s.values.join(" "));
+  });
+  const counts = Object.fromEntries(Object.keys(groups).map((g) => [g, sets.filter((s) => s.group === g).length]));
+  console.log(`differential: ${sets.length} sets (${JSON.stringify(counts)}), ${2 * sets.length} images compared`);
+  assert.deepEqual(differ, { test: {}, comparison: {} }, `images differ, first sets: ${first.join(" | ")}`);
+});
+
+test("core.testImage and core.comparisonImage: the SHA-256 of their BMP as the native build's, on a sample", async () => {
+  const c = await core();
+  const sample = parameterSets(400).filter((_, i) => i % 5 === 0);
+  const nativeLines = (await run(paths.nativeDigests, [], sample.map((s) => s.values.join(" ")).join("\n") + "\n"))
+    .split("\n").filter(Boolean);
+  const check = await checkModule();
+  for (const [i, s] of sample.entries()) {
+    const condition = conditionOf(s.values);
+    const test = c.testImage(condition);
+    const comparison = c.comparisonImage(condition, s.values[12], s.values[13]);
+    const address = check._malloc(14 * 4);
+    check.HEAP32.set(s.values, address / 4);
+    const digests = check.imageDigests(address, 1).trim();
+    check._free(address);
+    assert.equal(digests, nativeLines[i], `set ${s.values.join(" ")}`);
+    assert.equal(test.bmp.length, 480054);
+    // rgba is the BMP's pixels: bottom-up BGR rows read back top-down as RGBA.
+    for (const [x, y] of [[0, 0], [200, 200], [399, 399], [37, 311]]) {
+      const at = 54 + (399 - y) * 1200 + x * 3;
+      const p = (y * 400 + x) * 4;
+      assert.deepEqual([...test.rgba.slice(p, p + 4)], [test.bmp[at + 2], test.bmp[at + 1], test.bmp[at], 255]);
+    }
+  }
+});
+
+test("the fin ends a build without the x87's rounding gets wrong", async () => {
+  const check = await checkModule();
+  // The x87's results (measured natively): the sine of the extended radians
+  // lands a few units either side of 1/2 at these angles.
+  for (const [length, angle, dx, dy] of [[51, 150, -44, 26], [51, 210, -44, -25], [53, 330, 46, -27]])
+    assert.deepEqual(check.finProjection(length, angle), { dx, dy }, `fin length ${length} at ${angle} degrees`);
+  const c = await core();
+  const sets = [[51, 150], [51, 210], [53, 330]].flatMap(([length, angle]) =>
+    [0, 1, 2, 3].map((kind) => [kind, 0, 150, 50, 1, 0, 255, 1, 0, length, angle, 150, 150, 50]));
+  const native = (await run(paths.nativeDigests, [], sets.map((s) => s.join(" ")).join("\n") + "\n")).split("\n");
+  const address = check._malloc(sets.length * 14 * 4);
+  check.HEAP32.set(sets.flat(), address / 4);
+  const wasm = check.imageDigests(address, sets.length).split("\n");
+  check._free(address);
+  assert.deepEqual(wasm, native);
+  assert.match(await c.sha256Hex(c.testImage(conditionOf(sets[0])).bmp), /^[0-9a-f]{64}$/);
+});
