@@ -312,7 +312,7 @@ X horner(X z, const std::array<X, N>& c) {
   return sum;
 }
 
-const X One = 1;
+constexpr X One = 1;
 // sin x ~ x + x^3 (SIN1 + ... + SIN8 x^14) on 0..0.1484375
 constexpr std::array<X, 8> Sin = {
     bits(0xBFFC, 0xAAAAAAAAAAAAAAAB), bits(0x3FF8, 0x8888888888888889), bits(0xBFF2, 0xD00D00D00D00D00D),

@@ -28,7 +28,7 @@ class SoftExtended {
  public:
   constexpr SoftExtended() = default;  // +0
   template <std::integral Int>
-  constexpr SoftExtended(Int n) {  // NOLINT: exact, as long double from an integer
+  constexpr SoftExtended(Int n) {  // exact, implicit as long double from an integer
     if constexpr (std::is_signed_v<Int>) {
       const bool negative = n < 0;
       const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
@@ -37,7 +37,7 @@ class SoftExtended {
       *this = fromInteger(false, static_cast<std::uint64_t>(n));
     }
   }
-  SoftExtended(double d);  // NOLINT: exact, as long double from a double
+  SoftExtended(double d);  // exact, implicit as long double from a double
   // A long double of this build, exact for the x87 format and double,
   // rounded once for binary128.
   explicit SoftExtended(long double x);
