@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "append_file.h"
 #include "design.h"
 #include "extended.h"
 #include "image_control.h"
@@ -151,25 +152,88 @@ struct ChoiceSession {
 
 // An answer, Left or Right in turn, from the key to the next trial painted:
 // the row written and synced, the procedure's next level, both images drawn
-// and the window painted.
+// and the window painted, all before the key's event returns. The clock
+// stops there: what the window does next while the observer looks (the
+// hashes of the images shown, for the answer's row) runs outside it, and a
+// trial not painted within the key's own handling fails the benchmark.
 void answerSteps(benchmark::State& state, const std::string& procedure) {
   ChoiceSession session(procedure);
-  // The window, painted whole for each trial (an image the same as the
-  // last trial's gets no paint of its own).
   PaintCounter window(session.window.get());
   bool right = true;
   for (auto _ : state) {
-    keyPress(session.window.get(), right ? Qt::Key_Right : Qt::Key_Left, false);
+    const int paintsBefore = window.paints;
+    QKeyEvent press(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+    QElapsedTimer clock;
+    clock.start();
+    QApplication::sendEvent(session.window.get(), &press);
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    if (window.paints == paintsBefore) {
+      state.SkipWithError("a next trial was not painted before its key's event returned");
+      break;
+    }
+    QApplication::processEvents();
     right = !right;
   }
   if (session.window->run().finished()) state.SkipWithError("the session ran out of trials");
-  if (window.paints < state.iterations()) state.SkipWithError("a next trial was not painted");
   state.counters["answered"] = double(session.window->run().done());
 }
 void BM_AnswerQuest(benchmark::State& state) { answerSteps(state, "quest"); }
 void BM_AnswerStaircase(benchmark::State& state) { answerSteps(state, "staircase"); }
-BENCHMARK(BM_AnswerQuest);
-BENCHMARK(BM_AnswerStaircase);
+BENCHMARK(BM_AnswerQuest)->UseManualTime();
+BENCHMARK(BM_AnswerStaircase)->UseManualTime();
+
+// The least an answer must do on disk before its next trial: a row of the
+// data file's length appended and synced, and the steps file's row synced
+// with it, in the folder the sessions above write to.
+struct RowFiles {
+  RowFiles()
+      : data(study::AppendFile::create(dir.filePath("data.csv").toStdString(), "header\n")),
+        steps(study::AppendFile::create(dir.filePath("steps.csv").toStdString(), "header\n")) {}
+  void write() {
+    steps.append(std::string(80, 'y') + "\n");
+    data.append(std::string(400, 'x') + "\n");
+    data.sync();
+    steps.sync();
+  }
+  QTemporaryDir dir;
+  study::AppendFile data, steps;
+};
+
+void BM_RowSync(benchmark::State& state) {
+  RowFiles files;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    files.write();
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+  }
+}
+BENCHMARK(BM_RowSync)->UseManualTime();
+
+// The floor of an answer: the least its output needs, done the fastest way.
+// The row synced as above, then two prepared 400 x 400 images, side by side
+// as a trial shows them, repainted.
+void BM_AnswerFloor(benchmark::State& state) {
+  RowFiles files;
+  QWidget window;
+  window.resize(1000, 500);
+  BareImage* images[] = {new BareImage, new BareImage};
+  images[0]->setParent(&window);
+  images[0]->setGeometry(88, 50, 400, 400);
+  images[1]->setParent(&window);
+  images[1]->setGeometry(512, 50, 400, 400);
+  window.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    files.write();
+    window.repaint();
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_AnswerFloor)->UseManualTime();
 
 // The adjustment's confirmation, Enter, from the key to the next trial
 // painted, in a session of 30 conditions: the reference for a forced-choice
@@ -239,6 +303,11 @@ int main(int argc, char** argv) {
                                         {"BM_AnswerQuest", "BM_KeyStep", 2.0, "QUEST+ answer to next trial / key step"},
                                         {"BM_AnswerStaircase", "BM_KeyStep", 2.0,
                                          "staircase answer to next trial / key step"},
+                                        {"BM_RowSync", "BM_KeyStep", 2.0, "row synced / key step"},
+                                        {"BM_AnswerQuest", "BM_AnswerFloor", 2.0,
+                                         "QUEST+ answer to next trial / its floor"},
+                                        {"BM_AnswerStaircase", "BM_AnswerFloor", 2.0,
+                                         "staircase answer to next trial / its floor"},
                                         {"BM_AnswerQuest", "BM_ConfirmToNextTrial", 2.0,
                                          "QUEST+ answer / adjustment confirmation, each to the next trial"}});
 }

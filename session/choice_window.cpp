@@ -6,7 +6,6 @@
 #include "full_screen.h"
 #include "image_control.h"
 #include "image_placement.h"
-#include "rendering.h"
 #include "screen.h"
 #include "texts.h"
 
@@ -59,12 +58,14 @@ void ChoiceWindow::layOut() {
 void ChoiceWindow::showEnd() { text_->setText(closingText(run_.done())); }
 
 // The trial counts as shown from when both images (or, once their time is
-// up, the blank) are painted.
+// up, the blank) are painted. Their hashes come after that: the next trial
+// appears as soon as the answer's row is on disk.
 void ChoiceWindow::showTrial() {
   if (!drawn_) {
     const study::ChoiceTrial& trial = run_.trial();
-    test_->Picture = study::drawTestImage(trial.parameters);
-    comparison_->Picture = study::drawComparisonImage(trial.parameters, run_.comparisonLength(), trial.comparisonHeight);
+    place(*test_, testKey_, {trial.parameters, std::nullopt});
+    place(*comparison_, comparisonKey_,
+          {trial.parameters, std::pair{run_.comparisonLength(), trial.comparisonHeight}});
     drawn_ = true;
     layOut();  // each trial's own sides
   }
@@ -78,6 +79,19 @@ void ChoiceWindow::showTrial() {
   repaint();
   run_.show(clock_.now());
   if (images) awaitExposureEnd();
+  if (!hashes_) QTimer::singleShot(0, this, [this] { hashImages(); });
+}
+
+void ChoiceWindow::place(TImage& image, std::optional<study::ImageKey>& held, study::ImageKey key) {
+  if (held == key) return;
+  Image next = pool_.take(key);
+  if (held) pool_.keep(std::move(*held), std::move(image.Picture));
+  image.Picture = std::move(next);
+  held = std::move(key);
+}
+
+void ChoiceWindow::hashImages() {
+  if (drawn_ && !hashes_) hashes_.emplace(hashOf(*test_), hashOf(*comparison_));
 }
 
 void ChoiceWindow::hideTrial() {
@@ -109,8 +123,10 @@ void ChoiceWindow::answer(study::Side response) {
   if (!run_.canAnswer(now.steadyMs)) return;
   exposure_.stop();
   // The images as they were shown, though a blank may have replaced them.
-  run_.answer(response, now, hashOf(*test_), hashOf(*comparison_), devicePixelRatioF());
+  hashImages();
+  run_.answer(response, now, hashes_->first, hashes_->second, devicePixelRatioF());
   drawn_ = false;
+  hashes_.reset();
   afterAnswer(now);
 }
 

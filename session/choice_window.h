@@ -20,8 +20,12 @@
 #pragma once
 
 #include <QTimer>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "choice_run.h"
+#include "image_pool.h"
 #include "session_window.h"
 
 namespace yabane::session {
@@ -48,8 +52,18 @@ class ChoiceWindow : public RunWindow<study::ChoiceRun> {
   // waits for the rest of it.
   void endExposure();
   void awaitExposureEnd();
+  // The hashes of the trial's images, worked out once they are painted,
+  // while the observer looks, or at the answer if it comes first.
+  void hashImages();
+  // Puts the image of `key` on screen in `image`, which held that of `held`.
+  void place(TImage& image, std::optional<study::ImageKey>& held, study::ImageKey key);
 
   bool drawn_ = false;  // the current trial's images are drawn
+  std::optional<std::pair<std::string, std::string>> hashes_;  // of the test and comparison images
+  // The images of earlier trials, for the conditions and levels that come
+  // again, and what the two on screen were drawn from.
+  study::ImagePool pool_{16};
+  std::optional<study::ImageKey> testKey_, comparisonKey_;
   QLabel* prompt_;
   QTimer exposure_;
 };
