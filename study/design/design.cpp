@@ -99,6 +99,20 @@ void readBlocks(const json& value, Design& d) {
   }
 }
 
+// The browser's settings, {"anonymous": false, "require_one_to_one": true}.
+void readWeb(const json& value, Design& d) {
+  if (!value.is_object()) throw BadKey{"web", YABANE_TEXT("study", "must be an object, { ... }")};
+  const std::map<std::string, bool*> flags = {{"anonymous", &d.web.anonymous},
+                                              {"require_one_to_one", &d.web.requireOneToOne}};
+  for (const auto& [name, v] : value.items()) {
+    const auto flag = flags.find(name);
+    if (flag == flags.end())
+      throw BadKey{"web." + name, Message(YABANE_TEXT("study", "unknown key; the keys are %1"),
+                                          {std::string("anonymous, require_one_to_one")})};
+    *flag->second = boolean(v, "web." + name);
+  }
+}
+
 // A list of whole numbers, or of numbers, each element checked by its key
 // "name[i]".
 std::vector<std::int32_t> wholeList(const json& value, const std::string& key) {
@@ -239,6 +253,7 @@ const std::map<std::string, KeyReader>& keyReaders() {
          d.language = choice<Language>(v, "language", {{"ja", Language::Japanese}, {"en", Language::English}});
        }},
       {"show_results", [](const json& v, Design& d) { d.showResults = boolean(v, "show_results"); }},
+      {"web", readWeb},
       {"test_side",
        [](const json& v, Design& d) {
          d.testSide = choice<TestSide>(

@@ -83,6 +83,13 @@ struct Design {
   BlockOrder blockOrder = BlockOrder::Listed;
   Procedure procedure = Procedure::Adjustment;
   ForcedChoice choice;  // a forced-choice procedure's settings (procedure.h)
+  // A study run in a browser (the page of `yabane-study web`): whether a
+  // participant may start without an id in the address, and whether a
+  // trial that cannot show one image pixel per device pixel is refused.
+  struct Web {
+    bool anonymous = false;
+    bool requireOneToOne = false;
+  } web;
 
   // A condition's number of trials: its own reps, else the design's.
   std::int32_t repsOf(const Condition& c) const { return c.reps.value_or(reps); }

@@ -21,7 +21,8 @@ TEST(Design, EveryKeyRead) {
     "coarse_step_px": 20, "min_view_ms": 0, "break_every": 12, "px_per_mm": 3.78,
     "viewing_distance_mm": 570, "instructions": "始め", "language": "en", "show_results": true,
     "test_side": "balanced", "jitter_px": 25, "series_split": "allow_unequal", "practice": 6,
-    "blocks": ["b", "a"], "block_order": "counterbalanced"})",
+    "blocks": ["b", "a"], "block_order": "counterbalanced",
+    "web": {"anonymous": true, "require_one_to_one": true}})",
                                       "studies/d.json");
   EXPECT_EQ(d.conditionsFile, "studies/c.csv");
   EXPECT_EQ(d.seed, 18446744073709551615u);
@@ -46,6 +47,8 @@ TEST(Design, EveryKeyRead) {
   EXPECT_EQ(d.practice, 6);
   EXPECT_EQ(d.blocks, (std::vector<std::string>{"b", "a"}));
   EXPECT_EQ(d.blockOrder, BlockOrder::Counterbalanced);
+  EXPECT_TRUE(d.web.anonymous);
+  EXPECT_TRUE(d.web.requireOneToOne);
 }
 
 TEST(Design, DefaultsWhereKeysAreAbsent) {
@@ -73,6 +76,8 @@ TEST(Design, DefaultsWhereKeysAreAbsent) {
   EXPECT_EQ(d.practice, 0);
   EXPECT_TRUE(d.blocks.empty());
   EXPECT_EQ(d.blockOrder, BlockOrder::Listed);
+  EXPECT_FALSE(d.web.anonymous);
+  EXPECT_FALSE(d.web.requireOneToOne);
 }
 
 TEST(Design, FaultsNameTheFileAndTheKey) {
@@ -103,6 +108,10 @@ TEST(Design, FaultsNameTheFileAndTheKey) {
       {R"({"conditions": 3})", "d.json: key 'conditions': must be a text"},
       {R"({"conditions": "c.csv", "language": "de"})", "d.json: key 'language': must be one of \"en\", \"ja\""},
       {R"({"conditions": "c.csv", "show_results": "yes"})", "d.json: key 'show_results': must be true or false"},
+      {R"({"conditions": "c.csv", "web": true})", "d.json: key 'web': must be an object, { ... }"},
+      {R"({"conditions": "c.csv", "web": {"anonymous": 1}})", "d.json: key 'web.anonymous': must be true or false"},
+      {R"({"conditions": "c.csv", "web": {"one_to_one": true}})",
+       "d.json: key 'web.one_to_one': unknown key; the keys are anonymous, require_one_to_one"},
       {R"({"conditions": "c.csv", "test_side": "both"})", "d.json: key 'test_side': must be one of \"balanced\""},
       {R"({"conditions": "c.csv", "jitter_px": 1001})", "d.json: key 'jitter_px': 1001 is not a whole number from 0 to 1000"},
       {R"({"conditions": "c.csv", "series_split": true})", "d.json: key 'series_split': must be one of"},
