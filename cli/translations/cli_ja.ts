@@ -337,5 +337,109 @@ starts at 1970-01-01T00:00:00Z, so its files are named by that time.</source>
         <source>Adjustment and forced choice: each observer&apos;s PSE by both methods and their difference (forced choice - adjustment, px) with its 95 % interval; per condition the mean difference and the limits of agreement (mean +- 1.96 sd)</source>
         <translation>調整法と強制選択: 観察者ごとの両方法の PSE とその差（強制選択 - 調整法、px）と 95 % 区間。条件ごとに差の平均と一致限界（平均 ± 1.96 sd）</translation>
     </message>
+    <message>
+        <source>%1 is already there with other contents: another session&apos;s file, which an import never replaces</source>
+        <translation>%1 は既に別の内容で存在します: 別のセッションのファイルであり、インポートで置き換えることはありません</translation>
+    </message>
+    <message>
+        <source>forced choice</source>
+        <translation>強制選択</translation>
+    </message>
+    <message>
+        <source>adjustment</source>
+        <translation>調整法</translation>
+    </message>
+    <message>
+        <source>%1: %2 trials (%3) of %4</source>
+        <translation>%1: %4 試行中 %2 試行（%3）</translation>
+    </message>
+    <message>
+        <source>%1 could not start</source>
+        <translation>%1 試行は開始できませんでした</translation>
+    </message>
+    <message>
+        <source>Read the data of a web study (jsPsych&apos;s JSON or CSV, or JATOS results archives) into a data file and a session record per session, each row&apos;s images drawn again and checked.</source>
+        <translation>Web 実験のデータ（jsPsych の JSON か CSV、または JATOS の結果アーカイブ）を、セッションごとのデータファイルとセッション記録に読み込みます。各行の画像を描き直して確かめます。</translation>
+    </message>
+    <message>
+        <source>jsPsych&apos;s data as JSON or CSV, a JATOS results archive (.zip), or a JATOS data.txt</source>
+        <translation>jsPsych のデータ（JSON か CSV）、JATOS の結果アーカイブ（.zip）、または JATOS の data.txt</translation>
+    </message>
+    <message>
+        <source>folder of the sessions&apos; files (made if missing)</source>
+        <translation>セッションのファイルを置くフォルダー（なければ作成）</translation>
+    </message>
+    <message>
+        <source>Each session&apos;s files are named as in the lab, &lt;participant&gt;_&lt;UTC start&gt;.csv and _session.json;
+verify, summary and fit read them unchanged. A row whose images are not what its columns draw, a
+value that does not read, or a file that is not a web study&apos;s data is refused, naming the file and
+the row (the trial&apos;s place in a JSON list, or the line of a CSV file), and nothing is written. The
+record says what a browser cannot know: the screen&apos;s name, maker, model and physical size.</source>
+        <translation>各セッションのファイルは実験室と同じく &lt;参加者&gt;_&lt;UTC 開始時刻&gt;.csv と _session.json と名付けられ、
+verify、summary、fit でそのまま読めます。列から描いた画像と一致しない行、読めない値、Web 実験の
+データではないファイルは、ファイルと行（JSON リスト内の試行の位置、または CSV ファイルの行）を示して
+拒否し、何も書き込みません。記録には、ブラウザーでは分からないこと（画面の名前、メーカー、
+型番、物理的な大きさ）を記します。</translation>
+    </message>
+    <message>
+        <source>--out: %1 is not a folder</source>
+        <translation>--out: %1 はフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>--out: %1 is not empty and is no web study folder of ours (it has no %2 that yabane-study web wrote): give an empty or new folder</source>
+        <translation>--out: %1 は空ではなく、yabane の Web 実験フォルダーでもありません（yabane-study web が書いた %2 がありません）: 空のフォルダーか新しいフォルダーを指定してください</translation>
+    </message>
+    <message>
+        <source>--out: %1 is a symbolic link: the study&apos;s files stay in the folder</source>
+        <translation>--out: %1 はシンボリックリンクです: 実験のファイルはフォルダーの中に書きます</translation>
+    </message>
+    <message>
+        <source>no web assets: build them (web/dist) or give --assets FOLDER; looked in %1 and %2</source>
+        <translation>Web アセットがありません: ビルドする（web/dist）か --assets FOLDER を指定してください。%1 と %2 を探しました</translation>
+    </message>
+    <message>
+        <source>--jatos: %1 is inside the study folder %2</source>
+        <translation>--jatos: %1 は実験フォルダー %2 の中にあります</translation>
+    </message>
+    <message>
+        <source>%1: %2 files; serve the folder and open %3?participant=ID</source>
+        <translation>%1: %2 ファイル。フォルダーを Web サーバーで配信し、%3?participant=ID を開いてください</translation>
+    </message>
+    <message>
+        <source>%1: JATOS study archive, study %2 in the folder %3</source>
+        <translation>%1: JATOS の実験アーカイブ。実験 %2、フォルダー %3</translation>
+    </message>
+    <message>
+        <source>Write a design&apos;s study for a web browser: a static folder that any web server serves, and with --jatos a JATOS study archive of it.</source>
+        <translation>デザインの実験を Web ブラウザー用に書き出します: どの Web サーバーでも配信できる静的フォルダーと、--jatos を付けるとその JATOS 実験アーカイブ。</translation>
+    </message>
+    <message>
+        <source>the study folder: new, empty, or a study folder that yabane-study web wrote before, whose files it replaces</source>
+        <translation>実験フォルダー: 新しいフォルダー、空のフォルダー、または以前に yabane-study web が書いた実験フォルダー（そのファイルを置き換えます）</translation>
+    </message>
+    <message>
+        <source>also write the JATOS study archive (.jzip) here</source>
+        <translation>JATOS の実験アーカイブ（.jzip）もここに書きます</translation>
+    </message>
+    <message>
+        <source>the web build&apos;s assets (web/dist) to copy; by default the build&apos;s, else the installed ones</source>
+        <translation>コピーする Web ビルドのアセット（web/dist）。既定ではビルドのもの、なければインストールされたもの</translation>
+    </message>
+    <message>
+        <source>The folder holds index.html (the page), the WASM core, the jsPsych plugins, jsPsych, design.json
+(the design as given), the conditions file at the path the design names, and yabane-web.json, which
+lists the files written. Each participant opens index.html?participant=ID; the page draws a seed,
+makes the plan with the same code as yabane-study plan, and at the end offers the data as a JSON
+file, or inside JATOS submits it with jatos.submitResultData and ends the study. The archive&apos;s
+uuids come from the design&apos;s bytes: the same design gives the same study, which JATOS updates.
+Import the data with yabane-study import.</source>
+        <translation>フォルダーには index.html（ページ）、WASM コア、jsPsych プラグイン、jsPsych、design.json
+（指定したデザインそのもの）、デザインが指すパスの条件ファイル、書き込んだファイルを挙げる
+yabane-web.json が入ります。参加者はそれぞれ index.html?participant=ID を開きます。ページはシードを
+引き、yabane-study plan と同じコードで試行計画を作り、最後にデータを JSON ファイルとして提供するか、
+JATOS の中では jatos.submitResultData で送って実験を終えます。アーカイブの uuid はデザインの
+バイト列から決まるので、同じデザインからは同じ実験ができ、JATOS はそれを更新します。
+データは yabane-study import で読み込みます。</translation>
+    </message>
 </context>
 </TS>

@@ -723,5 +723,141 @@
         <source>%1 is not normal, logistic or weibull</source>
         <translation>%1 は normal、logistic、weibull のいずれでもありません</translation>
     </message>
+    <message>
+        <source>not a zip archive: %1</source>
+        <translation>zip アーカイブではありません: %1</translation>
+    </message>
+    <message>
+        <source>entry %1 cannot be read: %2</source>
+        <translation>%1 番目のエントリーを読めません: %2</translation>
+    </message>
+    <message>
+        <source>%1 unpacks to more than this program reads (%2 bytes)</source>
+        <translation>%1 は展開するとこのプログラムが読める量（%2 バイト）を超えます</translation>
+    </message>
+    <message>
+        <source>column %1: %2</source>
+        <translation>列 %1: %2</translation>
+    </message>
+    <message>
+        <source>row %1: %2</source>
+        <translation>%1 行目: %2</translation>
+    </message>
+    <message>
+        <source>must be a number or a text</source>
+        <translation>数か文字列でなければなりません</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>が空です</translation>
+    </message>
+    <message>
+        <source>is not JSON text</source>
+        <translation>が JSON テキストではありません</translation>
+    </message>
+    <message>
+        <source>not jsPsych&apos;s data: JSON that is not a list of trials</source>
+        <translation>jsPsych のデータではありません: 試行のリストではない JSON です</translation>
+    </message>
+    <message>
+        <source>row %1: not a trial: a trial is a JSON object</source>
+        <translation>%1 行目: 試行ではありません: 試行は JSON オブジェクトです</translation>
+    </message>
+    <message>
+        <source>neither JSON nor CSV text: it holds NUL bytes</source>
+        <translation>JSON でも CSV のテキストでもありません: NUL バイトを含んでいます</translation>
+    </message>
+    <message>
+        <source>%1 is a version this build does not read (it reads %2); data written by a later yabane needs that yabane to read it</source>
+        <translation>%1 はこのビルドで読めないバージョンです（読めるのは %2）。新しい yabane で書かれたデータは、その yabane でなければ読めません</translation>
+    </message>
+    <message>
+        <source>%1 is not %2: not yabane&apos;s web data</source>
+        <translation>%1 は %2 ではありません: yabane の Web データではありません</translation>
+    </message>
+    <message>
+        <source>%1 is no trial of this build</source>
+        <translation>%1 はこのビルドの試行ではありません</translation>
+    </message>
+    <message>
+        <source>a %1 trial before any %2 trial: whose session it is cannot be known</source>
+        <translation>%2 試行より前に %1 試行があります: どのセッションのものか分かりません</translation>
+    </message>
+    <message>
+        <source>not yabane&apos;s web data: no trial of type %1 (jsPsych&apos;s JSON or CSV of a web study, or a JATOS results archive, is)</source>
+        <translation>yabane の Web データではありません: 種類 %1 の試行がありません（Web 実験の jsPsych の JSON か CSV、または JATOS の結果アーカイブを指定してください）</translation>
+    </message>
+    <message>
+        <source>must be an object of file names and texts</source>
+        <translation>ファイル名と内容のオブジェクトでなければなりません</translation>
+    </message>
+    <message>
+        <source>holds no text of the design&apos;s conditions file %1</source>
+        <translation>デザインの条件ファイル %1 の内容がありません</translation>
+    </message>
+    <message>
+        <source>%1 is not the session&apos;s participant %2</source>
+        <translation>%1 はセッションの参加者 %2 ではありません</translation>
+    </message>
+    <message>
+        <source>%1 is not the session %2</source>
+        <translation>%1 はセッション %2 ではありません</translation>
+    </message>
+    <message>
+        <source>%1 is not the session&apos;s seed %2</source>
+        <translation>%1 はセッションのシード %2 ではありません</translation>
+    </message>
+    <message>
+        <source>not what was drawn: %1</source>
+        <translation>描かれたものと違います: %1</translation>
+    </message>
+    <message>
+        <source>must be a whole number from 0 to 1000000</source>
+        <translation>0 から 1000000 までの整数でなければなりません</translation>
+    </message>
+    <message>
+        <source>%1 is not named as a session is: &quot;&lt;participant&gt;_&lt;UTC start&gt;&quot;, as %2_20261217T101500Z</source>
+        <translation>%1 はセッションの名前（&quot;&lt;参加者&gt;_&lt;UTC 開始時刻&gt;&quot;、%2_20261217T101500Z など）ではありません</translation>
+    </message>
+    <message>
+        <source>%1 is not a UTC time as 2026-12-17T10:15:03.250Z</source>
+        <translation>%1 は UTC 時刻（2026-12-17T10:15:03.250Z など）ではありません</translation>
+    </message>
+    <message>
+        <source>a %1 trial in a session of a design whose procedure is %2</source>
+        <translation>手続きが %2 のデザインのセッションに %1 試行があります</translation>
+    </message>
+    <message>
+        <source>a zip archive, but no JATOS results archive: it holds no study_result_*/comp-result_*/data.txt</source>
+        <translation>zip アーカイブですが JATOS の結果アーカイブではありません: study_result_*/comp-result_*/data.txt がありません</translation>
+    </message>
+    <message>
+        <source>the session %1 is also in %2: give each session once</source>
+        <translation>セッション %1 は %2 にもあります: 各セッションは 1 回だけ指定してください</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link: a study folder holds files</source>
+        <translation>%1 はシンボリックリンクです: 実験フォルダーにはファイルを置きます</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 は通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1 is both a file of the page (study/) and of the folder</source>
+        <translation>%1 はページ（study/）のファイルとフォルダーのファイルの両方にあります</translation>
+    </message>
+    <message>
+        <source>holds no study/index.html: not the web build&apos;s assets (web/dist)</source>
+        <translation>study/index.html がありません: Web ビルドのアセット（web/dist）ではありません</translation>
+    </message>
+    <message>
+        <source>%1: a web study needs the conditions file at a path inside the design&apos;s folder (no &quot;..&quot;, not absolute), other than %2, %3 and %4</source>
+        <translation>%1: Web 実験では、条件ファイルはデザインのフォルダー内のパス（&quot;..&quot; を含まない相対パス）で、%2、%3、%4 以外の名前でなければなりません</translation>
+    </message>
+    <message>
+        <source>web study folder</source>
+        <translation>Web 実験フォルダー</translation>
+    </message>
 </context>
 </TS>
