@@ -313,6 +313,19 @@ TEST_F(WebCli, ForcedChoiceFromCsvAndJatosResults) {
   EXPECT_EQ(fit.out, run({"fit", a, b, "--bootstrap", "20"}).out);
 }
 
+// The web data of every version ever written reads, as JSON and as CSV,
+// into one data file whose rows verify.
+TEST_F(WebCli, KeptWebDataReads) {
+  const std::string v1 = std::string(YABANE_FORMATS) + "/v1/W01_web_session";
+  const Outcome json = run({"import", v1 + ".json", "--out", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const Outcome csv = run({"import", v1 + ".csv", "--out", "csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(readText(dir / "json/W01_19700101T000000Z.csv"), readText(dir / "csv/W01_19700101T000000Z.csv"));
+  EXPECT_EQ(run({"verify", "json/W01_19700101T000000Z.csv"}).out, "4 rows verified\n");
+  EXPECT_EQ(readRecord(readText(dir / "csv/W01_19700101T000000Z_session.json"), "record").pxPerMm, 3.7795275590551185);
+}
+
 // Each bad input: exit 2, the message naming the file and the row, nothing
 // written.
 TEST_F(WebCli, BadDataIsRefusedByFileAndRow) {
