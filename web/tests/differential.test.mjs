@@ -119,21 +119,34 @@ test(`${SETS} seeded parameter sets: every test and comparison image equal to th
   assert.deepEqual(differ, { test: {}, comparison: {} }, `images differ, first sets: ${first.join(" | ")}`);
 });
 
-test("core.testImage and core.comparisonImage: the SHA-256 of their BMP as the native build's, on a sample", async () => {
+// image_digests.h's FNV-1a 64 of the bytes, in halves of 32 bits: the
+// multiplier 0x100000001b3 is 2^40 + 0x1b3.
+function fnv1a64(bytes) {
+  let hi = 0xcbf29ce4;
+  let lo = 0x84222325;
+  for (const b of bytes) {
+    lo = (lo ^ b) >>> 0;
+    const low = lo * 0x1b3;
+    const carry = Math.floor(low / 4294967296);
+    hi = (Math.imul(hi, 0x1b3) + carry + ((lo << 8) >>> 0)) >>> 0;
+    lo = low >>> 0;
+  }
+  return hi.toString(16).padStart(8, "0") + lo.toString(16).padStart(8, "0");
+}
+
+test("core.testImage and core.comparisonImage: their BMP bytes as the native build's, on a sample", async () => {
   const c = await core();
-  const sample = parameterSets(400).filter((_, i) => i % 5 === 0);
+  // The public path converts a condition as a conditions file's row: kind
+  // and colour name an item (an index beyond the items is refused).
+  const sample = parameterSets(4000).filter((s, i) => i % 25 === 0 && [0, 1].every((k) => s.values[k] >= 0 && s.values[k] <= 3));
+  assert.ok(sample.length >= 100, `${sample.length} sets`);
   const nativeLines = (await run(paths.nativeDigests, [], sample.map((s) => s.values.join(" ")).join("\n") + "\n"))
     .split("\n").filter(Boolean);
-  const check = await checkModule();
   for (const [i, s] of sample.entries()) {
     const condition = conditionOf(s.values);
     const test = c.testImage(condition);
     const comparison = c.comparisonImage(condition, s.values[12], s.values[13]);
-    const address = check._malloc(14 * 4);
-    check.HEAP32.set(s.values, address / 4);
-    const digests = check.imageDigests(address, 1).trim();
-    check._free(address);
-    assert.equal(digests, nativeLines[i], `set ${s.values.join(" ")}`);
+    assert.equal(`${fnv1a64(test.bmp)} ${fnv1a64(comparison.bmp)}`, nativeLines[i], `set ${s.values.join(" ")}`);
     assert.equal(test.bmp.length, 480054);
     // rgba is the BMP's pixels: bottom-up BGR rows read back top-down as RGBA.
     for (const [x, y] of [[0, 0], [200, 200], [399, 399], [37, 311]]) {
@@ -142,6 +155,7 @@ test("core.testImage and core.comparisonImage: the SHA-256 of their BMP as the n
       assert.deepEqual([...test.rgba.slice(p, p + 4)], [test.bmp[at + 2], test.bmp[at + 1], test.bmp[at], 255]);
     }
   }
+  assert.throws(() => c.testImage(conditionOf([4, 0, 150, 50, 1, 0, 255, 1, 0, 50, 30, 150])), /column 'kind'/);
 });
 
 test("the fin ends a build without the x87's rounding gets wrong", async () => {
