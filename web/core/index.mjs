@@ -64,7 +64,10 @@
 //                         answer), testSide, language ("ja"|"en"),
 //                         instructions (null: none), showResults, practice,
 //                         seed (the design's, decimal string, or null),
-//                         pxPerMm, viewingDistanceMm (null: none) }
+//                         pxPerMm, viewingDistanceMm (null: none),
+//                         anonymous, requireOneToOne (the design's "web"
+//                         object: a participant may start without an id; a
+//                         trial without 1:1 pixels is refused) }
 //     study.conditions  [{ label, parameters: {option: text} }] in file order
 //     study.plan(seed, participant = "") → plan (as below)
 //     study.choiceSession(seed, participant = "") → choice session (below)

@@ -199,6 +199,8 @@ std::string WebStudy::about() const {
         {"seed", d.seed ? json(std::to_string(*d.seed)) : json(nullptr)},
         {"pxPerMm", optionalNumber(d.pxPerMm)},
         {"viewingDistanceMm", optionalNumber(d.viewingDistanceMm)},
+        {"anonymous", d.web.anonymous},
+        {"requireOneToOne", d.web.requireOneToOne},
     };
     return json{{"procedure", std::string(study::procedureName(d.procedure))},
                 {"settings", settings},
