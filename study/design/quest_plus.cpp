@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "number_range.h"
+#include "portable_math.h"
 #include "table.h"
 
 namespace yabane::study {
@@ -57,14 +58,15 @@ QuestPlus::QuestPlus(QuestGrid grid) : grid_(std::move(grid)) {
         for (const double lapse : grid_.lapse) {
           // Phi(z) = erfc(-z / sqrt 2) / 2, and p(shorter) from Phi(-z) rather
           // than 1 - p(longer), which would lose its digits where it is small.
+          // erfc and log are portable_math.h's, the same bits in the browser.
           const double z = (x - pse) / sigma;
-          longer_.push_back(lapse + (1 - 2 * lapse) * 0.5 * std::erfc(-z / std::numbers::sqrt2));
-          shorter_.push_back(lapse + (1 - 2 * lapse) * 0.5 * std::erfc(z / std::numbers::sqrt2));
+          longer_.push_back(lapse + (1 - 2 * lapse) * 0.5 * portable::erfc(-z / std::numbers::sqrt2));
+          shorter_.push_back(lapse + (1 - 2 * lapse) * 0.5 * portable::erfc(z / std::numbers::sqrt2));
         }
-  for (const double p : longer_) logLonger_.push_back(std::log(p));
-  for (const double p : shorter_) logShorter_.push_back(std::log(p));
+  for (const double p : longer_) logLonger_.push_back(portable::log(p));
+  for (const double p : shorter_) logShorter_.push_back(portable::log(p));
   posterior_.assign(parameters_, 1.0 / static_cast<double>(parameters_));
-  logPosterior_.assign(parameters_, std::log(posterior_[0]));
+  logPosterior_.assign(parameters_, portable::log(posterior_[0]));
   next_ = chosenLevel();
 }
 
@@ -84,7 +86,7 @@ void QuestPlus::update(std::vector<double>& posterior, Answer answer) const {
 void QuestPlus::answer(Answer answer) {
   if (finished()) throw std::logic_error("QuestPlus::answer: the run has ended");
   update(posterior_, answer);
-  for (std::size_t i = 0; i < parameters_; ++i) logPosterior_[i] = std::log(posterior_[i]);
+  for (std::size_t i = 0; i < parameters_; ++i) logPosterior_[i] = portable::log(posterior_[i]);
   ++trials_;
   next_ = chosenLevel();
 }
@@ -114,7 +116,7 @@ std::size_t QuestPlus::chosenLevel() const {
       q += b;
       sum += aLogA(a, logPosterior_[i] + logLonger_[row + i]) + aLogA(b, logPosterior_[i] + logShorter_[row + i]);
     }
-    const double expected = -sum + aLogA(p, std::log(p)) + aLogA(q, std::log(q));
+    const double expected = -sum + aLogA(p, portable::log(p)) + aLogA(q, portable::log(q));
     if (expected < least) {
       least = expected;
       best = level;
