@@ -84,16 +84,15 @@ test("core.plan: a bad design or seed throws the core's message", async () => {
   assert.throws(() => c.testImage({ kind: "sideways" }), /column 'kind'/);
 });
 
-// QUEST+ is not yet the same: its posterior goes through exp and the normal
-// integral, whose last bits differ between glibc and emscripten's libm
-// (quest_pse_mean 12.861558019693325 against ...323 by trial 4 of seed 5),
-// and by trial 22 the posterior's mode, and so the levels, differ. Run and
-// shown as to do until quest_plus.cpp computes them the same everywhere.
-const questTodo = "QUEST+'s estimates differ from glibc's in the last bits (libm), its mode later";
-for (const [name, designText, seed, todo] of [["staircase", readText("examples", "staircase.json"), "3"],
-                                              ["constant", readText("examples", "constant.json"), "4"],
-                                              ["quest", questDesign, "5", questTodo]]) {
-  test(`a forced-choice session (${name}) replayed: each row and image hash as the native session's`, { todo }, async () => {
+// QUEST+'s posterior goes through erfc and log, whose last bits differ
+// between glibc and emscripten's libm (quest_pse_mean 12.861558019693325
+// against ...323 by trial 4 of seed 5, its mode by trial 22): it computes
+// them by its own (study/design/portable_math.h), so its rows are the
+// desktop's bit for bit.
+for (const [name, designText, seed] of [["staircase", readText("examples", "staircase.json"), "3"],
+                                        ["constant", readText("examples", "constant.json"), "4"],
+                                        ["quest", questDesign, "5"]]) {
+  test(`a forced-choice session (${name}) replayed: each row and image hash as the native session's`, async () => {
     const c = await core();
     const native = csvRows((await simulate(designText, ["--seed", seed, "--pse-px", "6", "--sigma-px", "9"])).data);
     const study = c.study(designText, files);
