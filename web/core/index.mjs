@@ -34,16 +34,27 @@
 //     whole numbers and numbers as JS numbers, text as strings, an empty cell
 //     as null, and "seed" as a decimal string (a uint64 is beyond a JS
 //     number's exact integers). A planned trial also has `parameters`: its
-//     condition as an object of option names → text, ready for testImage.
+//     condition as an object of option names → text, ready for core.condition or testImage.
 //
 // Images
+//   core.condition(condition) → drawing: the condition converted once (an
+//     impossible one throws the core's message here), for the images a
+//     trial draws again and again (an adjustment step's comparison):
+//     drawing.testImage()                          → image
+//     drawing.comparisonImage(lengthPx, heightPx)  → image
+//     drawing.dispose()   frees the C++ side (images already made keep
+//                         working: their bmp is then drawn again)
 //   core.testImage(condition)                           → image
 //   core.comparisonImage(condition, lengthPx, heightPx) → image
+//     the same, for one image of a condition.
 //     image = { width: 400, height: 400,
-//               bmp: Uint8Array   (the 24-bit BMP file, byte for byte as
-//                                  yabane-render writes it; hash these),
 //               rgba: Uint8ClampedArray (width*height*4, for ImageData /
-//                                  putImageData, alpha 255) }
+//                                  putImageData, alpha 255; the image's one
+//                                  copy out of the module's memory),
+//               bmp: Uint8Array   (the 24-bit BMP file, byte for byte as
+//                                  yabane-render writes it; hash these:
+//                                  encoded when first read, so a step that
+//                                  only shows the image never makes it) }
 //     lengthPx / heightPx: whole numbers (32-bit; wrapping as the window's
 //     spin boxes do is the caller's plan, the plan gives them in range).
 //   await core.sha256Hex(bytes) → lower-case hex SHA-256 of a Uint8Array
@@ -236,10 +247,53 @@ function trialOf(trialJson) {
   return { ...trial, ...(extra ?? {}), parameters };
 }
 
-function imageOf(module, answer) {
+// A view of the module's memory (or the core's message) copied out: the
+// module reuses that memory at its next call.
+function bytesOut(answer, Type) {
   if (typeof answer === "string") throw new Error(answer);
-  const { bmp, rgba } = answer;
-  return { width: 400, height: 400, bmp: new Uint8Array(bmp), rgba: new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length) };
+  const out = new Type(answer.byteLength);
+  out.set(new Type(answer.buffer, answer.byteOffset, answer.byteLength));  // same type: a plain copy
+  return out;
+}
+
+function checkPixels(...values) {
+  for (const v of values)
+    if (!Number.isInteger(Number(v)) || Number(v) < -2147483648 || Number(v) > 2147483647)
+      throw new Error(`${v} is not a 32-bit whole number of pixels`);
+}
+
+// The images of one condition, drawn by one C++ WebCondition.
+class Drawing {
+  constructor(module, condition) {
+    this._module = module;
+    this._json = conditionJson(condition);
+    this._native = Drawing.native(module, this._json);
+  }
+  static native(module, json) {
+    const native = new module.WebCondition(json);
+    const error = native.error();
+    if (error) { native.delete(); throw new Error(error); }
+    return native;
+  }
+  testImage() {
+    return this._image(this._native.testRgba(), (native) => native.testBmp());
+  }
+  comparisonImage(lengthPx, heightPx) {
+    checkPixels(lengthPx, heightPx);
+    const l = Number(lengthPx), h = Number(heightPx);
+    return this._image(this._native.comparisonRgba(l, h), (native) => native.comparisonBmp(l, h));
+  }
+  _image(rgbaAnswer, bmpAnswer) {
+    const rgba = bytesOut(rgbaAnswer, Uint8ClampedArray);
+    let bmp = null;
+    const encode = () => {
+      if (this._native) return bytesOut(bmpAnswer(this._native), Uint8Array);
+      const native = Drawing.native(this._module, this._json);
+      try { return bytesOut(bmpAnswer(native), Uint8Array); } finally { native.delete(); }
+    };
+    return { width: 400, height: 400, rgba, get bmp() { return (bmp ??= encode()); } };
+  }
+  dispose() { this._native?.delete(); this._native = null; }
 }
 
 async function subtleCrypto() {
@@ -319,14 +373,15 @@ class Study {
 function makeCore(module) {
   const core = {
     version: module.version(),
+    condition(condition) { return new Drawing(module, condition); },
     testImage(condition) {
-      return imageOf(module, module.testImage(conditionJson(condition)));
+      const drawing = new Drawing(module, condition);
+      try { return drawing.testImage(); } finally { drawing.dispose(); }
     },
     comparisonImage(condition, lengthPx, heightPx) {
-      for (const v of [lengthPx, heightPx])
-        if (!Number.isInteger(Number(v)) || Number(v) < -2147483648 || Number(v) > 2147483647)
-          throw new Error(`${v} is not a 32-bit whole number of pixels`);
-      return imageOf(module, module.comparisonImage(conditionJson(condition), Number(lengthPx), Number(heightPx)));
+      checkPixels(lengthPx, heightPx);
+      const drawing = new Drawing(module, condition);
+      try { return drawing.comparisonImage(lengthPx, heightPx); } finally { drawing.dispose(); }
     },
     async sha256Hex(bytes) {
       const digest = new Uint8Array(await (await subtleCrypto()).digest("SHA-256", bytes));

@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bmp.h"
@@ -61,42 +64,93 @@ study::Parameters parametersOf(const std::string& conditionJson) {
   return conditions.front().parameters;
 }
 
-val bytesOf(const std::uint8_t* data, std::size_t size) {
-  return val::global("Uint8Array").new_(emscripten::typed_memory_view(size, data));
-}
-
-// {bmp, rgba} of the image, the pixels as the BMP file has them; a string,
-// the core's message, when it cannot be drawn.
-template <typename Draw>
-val imageAnswer(Draw draw) {
-  try {
-    const Image image = draw();
-    if (!image.raster()) throw std::runtime_error("the drawing painted no image");
-    const std::vector<std::uint8_t> bmp = encodeBmp(*image.raster());
-    const std::vector<std::uint32_t> pixels = decodeBmp(bmp);
-    std::vector<std::uint8_t> rgba(pixels.size() * 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-      rgba[4 * i] = std::uint8_t(pixels[i]);
-      rgba[4 * i + 1] = std::uint8_t(pixels[i] >> 8);
-      rgba[4 * i + 2] = std::uint8_t(pixels[i] >> 16);
-      rgba[4 * i + 3] = 255;
+// A condition of the page, converted once per trial (parametersOf), whose
+// images an adjustment step draws again and again. A drawing goes straight
+// from the canvas's pixels into the rgba that a canvas's putImageData takes;
+// the BMP file (whose hash the row records) is encoded only when asked for,
+// from the last drawing of that image where it is the one asked for, else
+// drawn again (a drawing is a function of its values alone). What a call
+// hands back is a view of memory that the next call reuses: the caller
+// copies it out at once (index.mjs makes that the one copy into JS).
+class WebCondition {
+ public:
+  explicit WebCondition(const std::string& conditionJson) {
+    try {
+      parameters_ = parametersOf(conditionJson);
+    } catch (const std::exception& e) {
+      error_ = e.what();
     }
-    val out = val::object();
-    out.set("bmp", bytesOf(bmp.data(), bmp.size()));
-    out.set("rgba", bytesOf(rgba.data(), rgba.size()));
-    return out;
-  } catch (const std::exception& e) {
-    return val(std::string(e.what()));
   }
-}
 
-val testImage(const std::string& conditionJson) {
-  return imageAnswer([&] { return study::drawTestImage(parametersOf(conditionJson)); });
-}
+  // Empty, or why the condition cannot be drawn.
+  std::string error() const { return error_; }
 
-val comparisonImage(const std::string& conditionJson, std::int32_t length, std::int32_t height) {
-  return imageAnswer([&] { return study::drawComparisonImage(parametersOf(conditionJson), length, height); });
-}
+  // The rgba view of the image (400 x 400, alpha 255), or the core's message.
+  val testRgba() { return rgbaOf(test_, [&] { return study::drawTestImage(parameters_); }); }
+  val comparisonRgba(std::int32_t length, std::int32_t height) {
+    comparisonSize_ = {length, height};
+    return rgbaOf(comparison_, [&] { return study::drawComparisonImage(parameters_, length, height); });
+  }
+
+  // The BMP file's bytes of the image, as yabane-render writes them, or the core's message.
+  val testBmp() {
+    return bmpOf(test_, [&] { return study::drawTestImage(parameters_); });
+  }
+  val comparisonBmp(std::int32_t length, std::int32_t height) {
+    if (comparisonSize_ != std::pair{length, height}) comparison_ = Image();
+    comparisonSize_ = {length, height};
+    return bmpOf(comparison_, [&] { return study::drawComparisonImage(parameters_, length, height); });
+  }
+
+ private:
+  template <typename Draw>
+  val rgbaOf(Image& image, Draw draw) {
+    try {
+      if (!error_.empty()) throw std::runtime_error(error_);
+      image = draw();
+      const Canvas& raster = rasterOf(image);
+      // The raster's 0xFFRRGGBB (bytes blue, green, red, 0xFF) as red,
+      // green, blue, 255: two pixels at a time, blue and red swapped.
+      const std::span<const std::uint32_t> pixels = raster.rgb32();
+      rgba_.resize(pixels.size() / 2);
+      for (std::size_t i = 0; i < rgba_.size(); ++i) {
+        std::uint64_t two;
+        std::memcpy(&two, pixels.data() + 2 * i, sizeof two);
+        rgba_[i] = (two & 0x0000ff000000ff00u) | (two >> 16 & 0x000000ff000000ffu) |
+                   (two & 0x000000ff000000ffu) << 16 | 0xff000000ff000000u;
+      }
+      return val(emscripten::typed_memory_view(rgba_.size() * 8, reinterpret_cast<const std::uint8_t*>(rgba_.data())));
+    } catch (const std::exception& e) {
+      image = Image();
+      return val(std::string(e.what()));
+    }
+  }
+
+  template <typename Draw>
+  val bmpOf(Image& image, Draw draw) {
+    try {
+      if (!error_.empty()) throw std::runtime_error(error_);
+      if (!image.raster()) image = draw();
+      bmp_ = encodeBmp(rasterOf(image));
+      return val(emscripten::typed_memory_view(bmp_.size(), bmp_.data()));
+    } catch (const std::exception& e) {
+      image = Image();
+      return val(std::string(e.what()));
+    }
+  }
+
+  static const Canvas& rasterOf(const Image& image) {
+    if (!image.raster()) throw std::runtime_error("the drawing painted no image");
+    return *image.raster();
+  }
+
+  study::Parameters parameters_{};
+  std::string error_;
+  Image test_, comparison_;
+  std::pair<std::int32_t, std::int32_t> comparisonSize_{};
+  std::vector<std::uint64_t> rgba_;  // two pixels each
+  std::vector<std::uint8_t> bmp_;
+};
 
 template <typename Row>
 std::string namesOf(const std::vector<study::TableVersion<Row>>& versions) {
@@ -135,13 +189,18 @@ std::string version() { return std::string(yabane::version); }
 
 EMSCRIPTEN_BINDINGS(yabane_core) {
   using namespace yabane::web;
-  emscripten::function("testImage", &testImage);
-  emscripten::function("comparisonImage", &comparisonImage);
   emscripten::function("columns", &columns);
   emscripten::function("sessionName", &sessionName);
   emscripten::function("isoUtc", &isoUtc);
   emscripten::function("participantProblem", &participantProblem);
   emscripten::function("version", &version);
+  emscripten::class_<WebCondition>("WebCondition")
+      .constructor<std::string>()
+      .function("error", &WebCondition::error)
+      .function("testRgba", &WebCondition::testRgba)
+      .function("comparisonRgba", &WebCondition::comparisonRgba)
+      .function("testBmp", &WebCondition::testBmp)
+      .function("comparisonBmp", &WebCondition::comparisonBmp);
   emscripten::class_<WebStudy>("WebStudy")
       .constructor<std::string, std::string, double>()
       .function("error", &WebStudy::error)

@@ -4,8 +4,9 @@
 // fin lengths (where an arithmetic that is not the x87's lands elsewhere),
 // each set's test and comparison BMP digested natively (native_digests) and
 // in WebAssembly (yabane-core-check.mjs) by the same code. The public path
-// (core.testImage, its SHA-256) is compared on a sample and on the cases
-// that catch a build without the x87's rounding.
+// (core.condition's and core.testImage's images, their SHA-256) is
+// compared on a sample and on the cases that catch a build without the
+// x87's rounding.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -134,7 +135,16 @@ function fnv1a64(bytes) {
   return hi.toString(16).padStart(8, "0") + lo.toString(16).padStart(8, "0");
 }
 
-test("core.testImage and core.comparisonImage: their BMP bytes as the native build's, on a sample", async () => {
+// rgba is the BMP's pixels: bottom-up BGR rows read back top-down as RGBA.
+function assertRgbaOfBmp(image, what) {
+  for (const [x, y] of [[0, 0], [200, 200], [399, 399], [37, 311]]) {
+    const at = 54 + (399 - y) * 1200 + x * 3;
+    const p = (y * 400 + x) * 4;
+    assert.deepEqual([...image.rgba.slice(p, p + 4)], [image.bmp[at + 2], image.bmp[at + 1], image.bmp[at], 255], `${what} at ${x}, ${y}`);
+  }
+}
+
+test("core.condition's images and core.testImage's: their BMP bytes as the native build's, on a sample", async () => {
   const c = await core();
   // The public path converts a condition as a conditions file's row: kind
   // and colour name an item (an index beyond the items is refused).
@@ -144,18 +154,30 @@ test("core.testImage and core.comparisonImage: their BMP bytes as the native bui
     .split("\n").filter(Boolean);
   for (const [i, s] of sample.entries()) {
     const condition = conditionOf(s.values);
-    const test = c.testImage(condition);
-    const comparison = c.comparisonImage(condition, s.values[12], s.values[13]);
-    assert.equal(`${fnv1a64(test.bmp)} ${fnv1a64(comparison.bmp)}`, nativeLines[i], `set ${s.values.join(" ")}`);
+    const [length, height] = [s.values[12], s.values[13]];
+    const where = `set ${s.values.join(" ")}`;
+    // A trial's drawing: its BMP files are made when read, after other
+    // drawings of the condition (a step further, the test again) or after
+    // the drawing is freed, and must still be the images first drawn.
+    const drawing = c.condition(condition);
+    const comparison = drawing.comparisonImage(length, height);
+    const test = drawing.testImage();
+    if (i % 2) drawing.comparisonImage(length === 2147483647 ? length - 1 : length + 1, height);
+    else drawing.dispose();
+    assert.equal(`${fnv1a64(test.bmp)} ${fnv1a64(comparison.bmp)}`, nativeLines[i], `${where} (core.condition)`);
+    drawing.dispose();
     assert.equal(test.bmp.length, 480054);
-    // rgba is the BMP's pixels: bottom-up BGR rows read back top-down as RGBA.
-    for (const [x, y] of [[0, 0], [200, 200], [399, 399], [37, 311]]) {
-      const at = 54 + (399 - y) * 1200 + x * 3;
-      const p = (y * 400 + x) * 4;
-      assert.deepEqual([...test.rgba.slice(p, p + 4)], [test.bmp[at + 2], test.bmp[at + 1], test.bmp[at], 255]);
+    assertRgbaOfBmp(test, `${where}: test`);
+    assertRgbaOfBmp(comparison, `${where}: comparison`);
+    // One image of a condition, by the calls that make their own.
+    if (i % 4 === 0) {
+      const one = `${fnv1a64(c.testImage(condition).bmp)} ${fnv1a64(c.comparisonImage(condition, length, height).bmp)}`;
+      assert.equal(one, nativeLines[i], `${where} (core.testImage)`);
     }
   }
-  assert.throws(() => c.testImage(conditionOf([4, 0, 150, 50, 1, 0, 255, 1, 0, 50, 30, 150])), /column 'kind'/);
+  const bad = conditionOf([4, 0, 150, 50, 1, 0, 255, 1, 0, 50, 30, 150]);
+  assert.throws(() => c.condition(bad), /column 'kind'/);
+  assert.throws(() => c.testImage(bad), /column 'kind'/);
 });
 
 test("the fin ends a build without the x87's rounding gets wrong", async () => {

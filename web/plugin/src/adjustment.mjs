@@ -69,12 +69,13 @@ export class AdjustmentPlugin {
       trial.instructions ?? instructionsText(language, settings.instructions ?? null, settings.adjustHeight, settings.testSide);
     let adjustment = null;
     const run = new TrialRun(this.jsPsych, displayElement, trial, instructions, (core) => {
-      const test = core.testImage(condition);
+      // The condition converted once: each step only draws.
+      const drawing = core.condition(condition);
       adjustment = core.adjustment(planned, settings);
-      const comparison = core.comparisonImage(condition, adjustment.length, adjustment.height);
       return {
-        test,
-        comparison,
+        drawing,
+        test: drawing.testImage(),
+        comparison: drawing.comparisonImage(adjustment.length, adjustment.height),
         place: {
           testSide: planned.test_side,
           jitterPx: settings.jitterPx ?? 0,
@@ -87,8 +88,10 @@ export class AdjustmentPlugin {
     const stage = run.stage;
     let confirming = false;
 
+    // A step's work: the comparison drawn into rgba and put into its canvas;
+    // its BMP and hash wait for the answer.
     const redraw = (event) => {
-      run.images.comparison = run.core.comparisonImage(condition, adjustment.length, adjustment.height);
+      run.images.comparison = run.images.drawing.comparisonImage(adjustment.length, adjustment.height);
       stage.draw(stage.comparison, run.images.comparison);
       stage.markKeyFrame(event);
     };

@@ -54,10 +54,11 @@ export class ForcedChoicePlugin {
     const instructions = trial.instructions ?? choiceInstructionsText(language, settings.instructions ?? null, exposureMs !== null);
     const run = new TrialRun(this.jsPsych, displayElement, trial, instructions, (core) => {
       const current = choice.trial;
-      const condition = current.parameters;
+      const drawing = core.condition(current.parameters);
       return {
-        test: core.testImage(condition),
-        comparison: core.comparisonImage(condition, current.comparison_length, current.comparison_height),
+        drawing,
+        test: drawing.testImage(),
+        comparison: drawing.comparisonImage(current.comparison_length, current.comparison_height),
         place: { testSide: current.comparison_side === "left" ? "right" : "left" },
       };
     });

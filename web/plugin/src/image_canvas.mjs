@@ -20,11 +20,12 @@ export function imageCanvas(ratio) {
   return canvas;
 }
 
-// Puts the image's pixels into the canvas's backing store as they are.
+// Puts the image's pixels into the canvas's backing store as they are (the
+// ImageData takes the image's rgba itself, no copy).
 export function drawImage(canvas, image) {
   const context = canvas.getContext("2d");
   if (!context) return;  // a DOM without canvases (tests) draws nothing
-  context.putImageData(new ImageData(new Uint8ClampedArray(image.rgba), image.width, image.height), 0, 0);
+  context.putImageData(new ImageData(image.rgba, image.width, image.height), 0, 0);
 }
 
 // Whether every canvas (already in the document) gets exactly 400 x 400

@@ -13,7 +13,8 @@ import { TrialStage } from "./stage.mjs";
 import { text } from "./texts.mjs";
 
 export class TrialRun {
-  // draw(core): the images, { test, comparison, place } (place: the
+  // draw(core): the images, { drawing, test, comparison, place } (drawing:
+  // the condition's core.condition, freed when the trial ends; place: the
   // stage's placement); throws the core's Error for a condition it cannot
   // draw.
   constructor(jsPsych, displayElement, trial, instructions, draw) {
@@ -24,6 +25,7 @@ export class TrialRun {
     this.stage = new TrialStage(jsPsych, displayElement, { language: this.language, instructions });
     this.oneToOne = null;
     this.ended = false;
+    this.hashed = new WeakMap();  // image -> Promise of its SHA-256
     this.stage.onStop = () => this.stop();
     try {
       this.images = draw(this.core);
@@ -51,6 +53,12 @@ export class TrialRun {
       return;
     }
     this.stage.show();
+    // The hashes while the observer looks: once the first frame is painted.
+    this.stage.afterFrame(() => setTimeout(() => {
+      if (this.ended) return;
+      this.hashOf(this.images.test);
+      this.hashOf(this.images.comparison);
+    }, 0));
   }
 
   refuse(message, why) {
@@ -78,11 +86,20 @@ export class TrialRun {
     };
   }
 
+  // The SHA-256 of an image's BMP file, worked out once per image (its BMP
+  // is encoded then, not when it is drawn).
+  hashOf(image) {
+    let hash = this.hashed.get(image);
+    if (!hash) {
+      hash = this.core.sha256Hex(image.bmp);
+      this.hashed.set(image, hash);
+    }
+    return hash;
+  }
+
+  // The hashes of the images shown now.
   async hashes() {
-    const [testSha256, comparisonSha256] = await Promise.all([
-      this.core.sha256Hex(this.images.test.bmp),
-      this.core.sha256Hex(this.images.comparison.bmp),
-    ]);
+    const [testSha256, comparisonSha256] = await Promise.all([this.hashOf(this.images.test), this.hashOf(this.images.comparison)]);
     return { testSha256, comparisonSha256 };
   }
 
@@ -101,6 +118,7 @@ export class TrialRun {
     this.ended = true;
     const browser = this.browserData();
     this.stage.finish();
+    this.images?.drawing?.dispose();
     this.jsPsych.finishTrial({ ...data, ...browser });
   }
 
@@ -110,6 +128,7 @@ export class TrialRun {
     this.ended = true;
     const browser = this.browserData();
     this.stage.finish();
+    this.images?.drawing?.dispose();
     this.jsPsych.abortExperiment(text(this.language, "stopped"), {
       yabane_error: "stopped by the participant (Escape in the pause)",
       ...browser,
