@@ -3,87 +3,18 @@
 // typical values, and fin angles that are multiples of 30 degrees with odd
 // fin lengths (where an arithmetic that is not the x87's lands elsewhere),
 // each set's test and comparison BMP digested natively (native_digests) and
-// in WebAssembly (yabane-core-check.mjs) by the same code. The public path
-// (core.condition's and core.testImage's images, their SHA-256) is
-// compared on a sample and on the cases that catch a build without the
-// x87's rounding.
+// in WebAssembly (yabane-core-check.mjs) by the same code (the sets and the
+// digest: parameter_sets.mjs, which the same comparison in Chromium shares).
+// The public path (core.condition's and core.testImage's images, their
+// SHA-256) is compared on a sample and on the cases that catch a build
+// without the x87's rounding.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
+import { conditionOf, finCases, finCaseSets, fnv1a64, groupNames, parameterSets } from "./parameter_sets.mjs";
 import { checkModule, core, paths, run } from "./support.mjs";
 
 const SETS = Number(process.env.YABANE_DIFFERENTIAL_SETS ?? 60000);
-const INT32_MIN = -2147483648;
-const INT32_MAX = 2147483647;
-const extremes = [INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 1, 65535, 65536, INT32_MAX - 1, INT32_MAX];
-const options = ["kind", "colour", "shaft-length", "shaft-width", "frame-thickness", "frame-grey", "interior-grey",
-                 "fin-thickness", "fin-grey", "fin-length", "fin-angle", "stack-gap"];
-
-// mulberry32: the sets are a function of the seed alone.
-function generator(seed) {
-  let a = seed >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  const int = (lo, hi) => lo + Math.floor(next() * (hi - lo + 1));
-  return { next, int, pick: (list) => list[int(0, list.length - 1)] };
-}
-
-// A value anywhere a 32-bit parameter may be: an extreme, any int32, or near 0.
-function anywhere(g) {
-  const r = g.next();
-  if (r < 0.3) return g.pick(extremes);
-  if (r < 0.55) return g.int(INT32_MIN, INT32_MAX);
-  return g.int(-600, 600);
-}
-
-function typical(g) {
-  const shaft = g.int(0, 400);
-  const width = g.int(0, 200);
-  return [g.int(0, 3), g.int(0, 3), shaft, width, g.int(-2, 10), g.int(0, 255), g.int(0, 255), g.int(0, 10),
-          g.int(0, 255), g.int(0, 200), g.int(-360, 360), g.int(0, 300), shaft + g.int(-60, 60), width + g.int(-40, 40)];
-}
-
-// The groups, each a quarter of the sets.
-const groups = {
-  whole: (g) => {
-    const set = Array.from({ length: 14 }, () => anywhere(g));
-    if (g.next() < 0.8) set[0] = g.int(0, 3);  // most of them a figure, not only a cleared image
-    return set;
-  },
-  typical,
-  thirty: (g) => {
-    const set = typical(g);
-    set[9] = 2 * g.int(0, 150) + 1;
-    set[10] = 30 * g.int(-24, 24);
-    return set;
-  },
-  kinds: (g) => {
-    const set = typical(g);
-    set[0] = g.pick([0, 1, 2, 3, 0, 1, 2, 3, -1, 4, INT32_MIN, INT32_MAX]);
-    for (const i of [2, 3, 9, 11]) if (g.next() < 0.3) set[i] = g.int(-2000, 2000);
-    return set;
-  },
-};
-
-function parameterSets(count) {
-  const sets = [];
-  const names = Object.keys(groups);
-  names.forEach((name, k) => {
-    const g = generator(20261218 + k);
-    const n = Math.floor(count / names.length) + (k < count % names.length ? 1 : 0);
-    for (let i = 0; i < n; ++i) sets.push({ group: name, values: groups[name](g) });
-  });
-  return sets;
-}
-
-function conditionOf(values) {
-  return Object.fromEntries(options.map((o, i) => [o, String(values[i])]));
-}
 
 test(`${SETS} seeded parameter sets: every test and comparison image equal to the native build's`, async () => {
   const sets = parameterSets(SETS);
@@ -115,25 +46,10 @@ test(`${SETS} seeded parameter sets: every test and comparison image equal to th
     if (nc !== wc) differ.comparison[s.group] = (differ.comparison[s.group] ?? 0) + 1;
     if ((nt !== wt || nc !== wc) && first.length < 5) first.push(s.values.join(" "));
   });
-  const counts = Object.fromEntries(Object.keys(groups).map((g) => [g, sets.filter((s) => s.group === g).length]));
+  const counts = Object.fromEntries(groupNames.map((g) => [g, sets.filter((s) => s.group === g).length]));
   console.log(`differential: ${sets.length} sets (${JSON.stringify(counts)}), ${2 * sets.length} images compared`);
   assert.deepEqual(differ, { test: {}, comparison: {} }, `images differ, first sets: ${first.join(" | ")}`);
 });
-
-// image_digests.h's FNV-1a 64 of the bytes, in halves of 32 bits: the
-// multiplier 0x100000001b3 is 2^40 + 0x1b3.
-function fnv1a64(bytes) {
-  let hi = 0xcbf29ce4;
-  let lo = 0x84222325;
-  for (const b of bytes) {
-    lo = (lo ^ b) >>> 0;
-    const low = lo * 0x1b3;
-    const carry = Math.floor(low / 4294967296);
-    hi = (Math.imul(hi, 0x1b3) + carry + ((lo << 8) >>> 0)) >>> 0;
-    lo = low >>> 0;
-  }
-  return hi.toString(16).padStart(8, "0") + lo.toString(16).padStart(8, "0");
-}
 
 // rgba is the BMP's pixels: bottom-up BGR rows read back top-down as RGBA.
 function assertRgbaOfBmp(image, what) {
@@ -184,11 +100,10 @@ test("the fin ends a build without the x87's rounding gets wrong", async () => {
   const check = await checkModule();
   // The x87's results (measured natively): the sine of the extended radians
   // lands a few units either side of 1/2 at these angles.
-  for (const [length, angle, dx, dy] of [[51, 150, -44, 26], [51, 210, -44, -25], [53, 330, 46, -27]])
+  for (const { length, angle, dx, dy } of finCases)
     assert.deepEqual(check.finProjection(length, angle), { dx, dy }, `fin length ${length} at ${angle} degrees`);
   const c = await core();
-  const sets = [[51, 150], [51, 210], [53, 330]].flatMap(([length, angle]) =>
-    [0, 1, 2, 3].map((kind) => [kind, 0, 150, 50, 1, 0, 255, 1, 0, length, angle, 150, 150, 50]));
+  const sets = finCaseSets();
   const native = (await run(paths.nativeDigests, [], sets.map((s) => s.join(" ")).join("\n") + "\n")).split("\n");
   const address = check._malloc(sets.length * 14 * 4);
   check.HEAP32.set(sets.flat(), address / 4);

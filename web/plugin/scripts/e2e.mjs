@@ -12,7 +12,9 @@
 // image's screenshot equal to yabane-render's, one row per answer. Each
 // study's exported data is saved in $YABANE_E2E_OUT (default
 // /tmp/yabane-e2e) for the import; where the build's yabane-study has
-// `import`, it imports them and `verify` checks the files it writes.
+// `import`, it imports them and `verify` checks the files it writes. Then
+// the differential comparison on a sample (differential.mjs): the page's
+// drawings of the node test's parameter sets equal to the native build's.
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
@@ -21,6 +23,7 @@ import { join } from "node:path";
 import { PNG } from "pngjs";
 
 import { dist, launch, missing, repository, serve, studyFolder } from "./chromium.mjs";
+import { differential, differentialMissing } from "./differential.mjs";
 
 const why = missing();
 if (why) {
@@ -328,6 +331,14 @@ if (hasCommand("import")) {
   }
 } else {
   console.log("the import is not in this build's yabane-study: the data are saved for it");
+}
+// The node test's differential comparison in this Chromium, on a sample (differential.mjs).
+const differentialWhy = differentialMissing();
+if (differentialWhy) console.log(`differential skipped: ${differentialWhy}`);
+else {
+  const result = await differential();
+  for (const line of result.lines) console.log(line);
+  check(result.differ === 0, "differential in Chromium: images differ from the native build's");
 }
 for (const folder of [adjustmentFolder, choiceFolder])
   rmSync(folder.endsWith("/study") ? join(folder, "..") : folder, { recursive: true, force: true });
