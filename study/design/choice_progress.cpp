@@ -60,6 +60,11 @@ ChoiceStep ChoiceProgress::preview(Answer answer) const {
   return step;
 }
 
+bool ChoiceProgress::isQuestModeAfter(Answer answer, double psePx, double sigmaPx) const {
+  return !finished() && current_.procedure == Procedure::Quest &&
+         quests_.at(current_.condition).isModeAfter(answer, psePx, sigmaPx);
+}
+
 ChoiceStep ChoiceProgress::answer(Answer answer) {
   if (finished()) throw std::logic_error("ChoiceProgress::answer: the plan has ended");
   ChoiceStep step;

@@ -47,6 +47,9 @@ class ChoiceProgress {
   // What answer() would give, the progress unchanged: a session writes the
   // answer's row before it moves on.
   ChoiceStep preview(Answer answer) const;
+  // On a QUEST+ trial, whether a posterior's mode at (psePx, sigmaPx) after
+  // answer() is one but for rounding (QuestPlus::isModeAfter); else false.
+  bool isQuestModeAfter(Answer answer, double psePx, double sigmaPx) const;
 
  private:
   // Moves next_ to the first slot from `from` whose staircase has not ended.

@@ -1,5 +1,6 @@
 #include "quest_plus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -95,6 +96,18 @@ std::pair<QuestEstimate, QuestEstimate> QuestPlus::estimatesAfter(Answer answer)
   std::vector<double> posterior = posterior_;
   update(posterior, answer);
   return {modeOf(posterior), meanOf(posterior)};
+}
+
+bool QuestPlus::isModeAfter(Answer answer, double psePx, double sigmaPx) const {
+  std::vector<double> posterior = posterior_;
+  update(posterior, answer);
+  const double largest = *std::ranges::max_element(posterior);
+  const std::size_t lapses = grid_.lapse.size(), sigmas = grid_.sigmaPx.size();
+  for (std::size_t i = 0; i < parameters_; ++i)
+    if (grid_.psePx[i / lapses / sigmas] == psePx && grid_.sigmaPx[i / lapses % sigmas] == sigmaPx &&
+        posterior[i] >= largest * (1 - 1e-9))
+      return true;
+  return false;
 }
 
 std::size_t QuestPlus::chosenLevel() const {

@@ -79,6 +79,12 @@ class QuestPlus {
   QuestEstimate mean() const;
   // The mode and the mean that answer() would leave, the run unchanged.
   std::pair<QuestEstimate, QuestEstimate> estimatesAfter(Answer answer) const;
+  // Whether a cell at (psePx, sigmaPx) of the posterior that answer() would
+  // leave is its largest but for rounding (within a relative 1e-9). Cells
+  // equal in exact arithmetic differ in their last bits, and which one is
+  // the mode then depends on how erfc and log round: a file of a build that
+  // took them from the C library may name another of them than mode().
+  bool isModeAfter(Answer answer, double psePx, double sigmaPx) const;
 
   // The posterior over (pse, sigma, lapse), pse varying slowest: sums to 1.
   std::span<const double> posterior() const { return posterior_; }

@@ -1,5 +1,8 @@
 #include "choice_start.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "input_error.h"
 #include "read_file.h"
 #include "safe_file.h"
@@ -35,6 +38,28 @@ ChoiceRows readRows(const std::string& text, const std::string& fileName) {
   return read;
 }
 
+// Until QUEST+ computed erfc and log by its own (portable_math.h) they were
+// glibc's, whose last bits differ: the rows of a session written then hold
+// means a few units in the last place from today's (within 2e-15 of the
+// value in 23,040 simulated rows) and, where two cells of the posterior are
+// equal but for rounding, the mode at the other one (15 of those rows; no
+// level differed). Those sessions are a lab's data and resume: estimates
+// that close are taken as the file has them. The levels, the answers and
+// every other cell are compared exactly, so a row changed since is refused.
+void takeEstimatesWithinRounding(const ChoiceRow& row, ChoiceRow& expected, const ChoiceProgress& progress,
+                                 Answer given) {
+  const auto close = [](const std::optional<double>& inFile, const std::optional<double>& today) {
+    return inFile && today && std::abs(*inFile - *today) <= 1e-9 * std::max({1.0, std::abs(*inFile), std::abs(*today)});
+  };
+  for (const auto member : {&ChoiceRow::questPseMean, &ChoiceRow::questSigmaMean})
+    if (close(row.*member, expected.*member)) expected.*member = row.*member;
+  if (row.questPseMode && row.questSigmaMode && expected.questPseMode &&
+      progress.isQuestModeAfter(given, *row.questPseMode, *row.questSigmaMode)) {
+    expected.questPseMode = row.questPseMode;
+    expected.questSigmaMode = row.questSigmaMode;
+  }
+}
+
 // Replays the rows' answers into the progress, each row checked against
 // what an uninterrupted session would have written for its answer.
 void replay(const std::vector<ChoiceRow>& rows, ChoiceProgress& progress, const SessionRecord& record,
@@ -57,6 +82,7 @@ void replay(const std::vector<ChoiceRow>& rows, ChoiceProgress& progress, const 
     expected.comparisonSha256 = row.comparisonSha256;
     expected.devicePixelRatio = row.devicePixelRatio;
     expected.timeUtc = row.timeUtc;
+    takeEstimatesWithinRounding(row, expected, progress, given);
     if (row != expected)
       bad("", Message(YABANE_TEXT("study", "the row of trial %1 is not what the plan and the answers before it give: "
                                            "expected %2"),

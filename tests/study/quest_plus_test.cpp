@@ -120,6 +120,30 @@ TEST(QuestPlus, PosteriorIsTheProductOfTheLikelihoods) {
   EXPECT_EQ(quest.mode().lapse, grid.lapse[largest % 2]);
 }
 
+TEST(QuestPlus, ModesButForRoundingAreTheCellsEqualToTheLargest) {
+  // At level 0 a "longer" then a "shorter" leave the cells of pse -4 and 4
+  // equal in exact arithmetic, p(longer) p(shorter) the same two factors,
+  // whatever their last bits; the wider sigma and the lapse make Phi(z)
+  // Phi(-z) larger, so (+-4, 3) are the modes, (+-4, 2) not.
+  const QuestGrid grid{.levelsPx = {0}, .psePx = {-4, 4}, .sigmaPx = {2, 3}, .lapse = {0, 0.02}, .trials = 4};
+  QuestPlus quest(grid);
+  // After one "longer" alone: pse -4 and the narrow sigma, Phi(2) against
+  // Phi(4/3) or Phi(-2).
+  EXPECT_TRUE(quest.isModeAfter(Answer::Longer, -4, 2));
+  EXPECT_FALSE(quest.isModeAfter(Answer::Longer, 4, 2));
+  EXPECT_FALSE(quest.isModeAfter(Answer::Longer, -4, 3));
+  quest.answer(Answer::Longer);
+  EXPECT_TRUE(quest.isModeAfter(Answer::Shorter, -4, 3));
+  EXPECT_TRUE(quest.isModeAfter(Answer::Shorter, 4, 3));
+  EXPECT_FALSE(quest.isModeAfter(Answer::Shorter, 4, 2));
+  EXPECT_FALSE(quest.isModeAfter(Answer::Shorter, 0, 3));  // not in the grid
+  // The run itself unchanged: mode() is one of them, the first of equal ones
+  // but for its last bits.
+  const QuestEstimate mode = quest.estimatesAfter(Answer::Shorter).first;
+  EXPECT_TRUE(quest.isModeAfter(Answer::Shorter, mode.psePx, mode.sigmaPx));
+  EXPECT_EQ(quest.trialsDone(), 1);
+}
+
 TEST(QuestPlus, ResumedByReplayGoesOnAsTheUninterruptedRun) {
   const std::vector<Answer> answers = watsonAnswers();
   QuestPlus run(watsonExample3());
