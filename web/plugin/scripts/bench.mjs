@@ -19,6 +19,8 @@
 //    memory, so its work ratio stays several times above 1 however fast
 //    each part is. Printed beside the target, not held to it.
 // Means and medians of both (the medians are steadier on a busy machine).
+// A page that is not cross-origin isolated reads performance.now() in steps
+// of 0.1 ms, which the medians show; the means over every press are finer.
 import { launch, missing, serve, studyFolder } from "./chromium.mjs";
 
 const why = missing();
