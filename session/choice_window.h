@@ -61,8 +61,10 @@ class ChoiceWindow : public RunWindow<study::ChoiceRun> {
   bool drawn_ = false;  // the current trial's images are drawn
   std::optional<std::pair<std::string, std::string>> hashes_;  // of the test and comparison images
   // The images of earlier trials, for the conditions and levels that come
-  // again, and what the two on screen were drawn from.
-  study::ImagePool pool_{16};
+  // again (room for each test image of a study of many conditions and the
+  // comparisons around their levels: some 40 MB), and what the two on
+  // screen were drawn from.
+  study::ImagePool pool_{64};
   std::optional<study::ImageKey> testKey_, comparisonKey_;
   QLabel* prompt_;
   QTimer exposure_;
