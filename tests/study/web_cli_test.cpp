@@ -293,9 +293,14 @@ TEST_F(WebCli, AdjustmentSessionFromJsonIsTheLabsDataFile) {
 // Forced choice from jsPsych's CSV and from a JATOS results archive of two
 // participants: each session's data file the lab's, and fit reads them.
 TEST_F(WebCli, ForcedChoiceFromCsvAndJatosResults) {
-  const std::string a = simulated("constant.json", "sim", "F01"), b = simulated("constant.json", "sim", "F02");
-  const Json trialsA = browserTrials(a, dir / "constant.json", "yabane-forced-choice");
-  const Json trialsB = browserTrials(b, dir / "constant.json", "yabane-forced-choice");
+  // The example's constant stimuli at 2 repetitions: 108 trials a session,
+  // each of whose images the import draws again (in time under the
+  // sanitizers too).
+  writeText(dir / "few.json", R"({"conditions": "conditions.csv", "procedure": "constant", "seed": 20261217,
+    "levels_px": [-40, -30, -20, -10, 0, 10, 20, 30, 40], "reps": 2, "side": "balanced"})");
+  const std::string a = simulated("few.json", "sim", "F01"), b = simulated("few.json", "sim", "F02");
+  const Json trialsA = browserTrials(a, dir / "few.json", "yabane-forced-choice");
+  const Json trialsB = browserTrials(b, dir / "few.json", "yabane-forced-choice");
   writeText(dir / "F01.csv", jsPsychCsv(trialsA));
   writeText(dir / "results.zip", zipArchive({{"metadata.json", "{}"},
                                              {"study_result_7/comp-result_9/data.txt", trialsB.dump()},
@@ -307,7 +312,7 @@ TEST_F(WebCli, ForcedChoiceFromCsvAndJatosResults) {
   const SessionRecord record = readRecord(readText(dir / "in/F02_19700101T000000Z_session.json"), "record");
   EXPECT_EQ(record.pxPerMmSource, PxPerMmSource::None);
   EXPECT_NE(record.events[0].note.find("results.zip:study_result_7/comp-result_9/data.txt"), std::string::npos);
-  EXPECT_EQ(run({"verify", "in/F02_19700101T000000Z.csv"}).out, "432 rows verified\n");
+  EXPECT_EQ(run({"verify", "in/F02_19700101T000000Z.csv"}).out, "108 rows verified\n");
   const Outcome fit = run({"fit", "in/F01_19700101T000000Z.csv", "in/F02_19700101T000000Z.csv", "--bootstrap", "20"});
   EXPECT_EQ(fit.status, 0) << fit.err;
   EXPECT_EQ(fit.out, run({"fit", a, b, "--bootstrap", "20"}).out);
