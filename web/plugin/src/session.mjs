@@ -8,6 +8,7 @@
 import { ParameterType } from "jspsych";
 
 import { browserColumns, devicePixelRatio } from "./browser.mjs";
+import { showTextUntilKey } from "./text_screen.mjs";
 
 export const sessionFormat = "yabane-web-session 1";
 
@@ -50,16 +51,7 @@ export class SessionPlugin {
   }
 
   trial(displayElement, trial) {
-    const words = document.createElement("div");
-    words.className = "yabane-text yabane-screen";
-    words.style.whiteSpace = "pre-wrap";
-    words.textContent = trial.text;
-    displayElement.append(words);
-    const container = this.jsPsych.getDisplayContainerElement();
-    const key = (event) => {
-      if (event.key !== " " || event.repeat) return;
-      event.preventDefault?.();
-      container.removeEventListener("keydown", key);
+    showTextUntilKey(this.jsPsych, displayElement, trial.text, [" "], () =>
       this.jsPsych.finishTrial({
         yabane_format: sessionFormat,
         participant: trial.participant,
@@ -72,8 +64,7 @@ export class SessionPlugin {
         screen_width: window.screen?.width ?? null,
         screen_height: window.screen?.height ?? null,
         ...browserColumns(),
-      });
-    };
-    container.addEventListener("keydown", key);
+      }),
+    );
   }
 }

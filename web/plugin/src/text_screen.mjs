@@ -23,19 +23,25 @@ export class TextScreenPlugin {
   }
 
   trial(displayElement, trial) {
-    const words = document.createElement("div");
-    words.className = "yabane-text yabane-screen";
-    words.style.whiteSpace = "pre-wrap";
-    words.textContent = trial.text;
-    displayElement.append(words);
-    if (trial.keys.length === 0) return;
-    const container = this.jsPsych.getDisplayContainerElement();
-    const key = (event) => {
-      if (event.repeat || !trial.keys.includes(event.key)) return;
-      event.preventDefault?.();
-      container.removeEventListener("keydown", key);
-      this.jsPsych.finishTrial({});
-    };
-    container.addEventListener("keydown", key);
+    showTextUntilKey(this.jsPsych, displayElement, trial.text, trial.keys, () => this.jsPsych.finishTrial({}));
   }
+}
+
+// Shows `text` until one of `keys` (KeyboardEvent.key, a held key's repeats
+// not counted) is pressed, then calls done(); with no keys it stays.
+export function showTextUntilKey(jsPsych, displayElement, text, keys, done) {
+  const words = document.createElement("div");
+  words.className = "yabane-text yabane-screen";
+  words.style.whiteSpace = "pre-wrap";
+  words.textContent = text;
+  displayElement.append(words);
+  if (keys.length === 0) return;
+  const container = jsPsych.getDisplayContainerElement();
+  const key = (event) => {
+    if (event.repeat || !keys.includes(event.key)) return;
+    event.preventDefault?.();
+    container.removeEventListener("keydown", key);
+    done();
+  };
+  container.addEventListener("keydown", key);
 }
