@@ -22,7 +22,11 @@ unsigned everyCore() {
 void forEachInParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
   std::atomic<std::size_t> next = 0;
   std::atomic<bool> failed = false;
+  // The failure of the lowest item: items are handed out in ascending order
+  // and a taken item is always finished, so every item below a failed one has
+  // run, and the failure kept is the one a run in order would meet first.
   std::exception_ptr failure;
+  std::size_t failedItem = count;
   std::mutex failureLock;
   const auto worker = [&] {
     ensureExtendedMode();
@@ -33,7 +37,10 @@ void forEachInParallel(std::size_t count, unsigned threads, const std::function<
         work(i);
       } catch (...) {
         const std::lock_guard lock(failureLock);
-        if (!failure) failure = std::current_exception();
+        if (i < failedItem) {
+          failure = std::current_exception();
+          failedItem = i;
+        }
         failed = true;
       }
     }

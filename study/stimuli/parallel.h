@@ -11,9 +11,10 @@ namespace yabane::study {
 unsigned everyCore();
 
 // Runs work(i) for every i in [0, count) on up to `threads` threads (0: every
-// core), each in the floating-point mode that the drawings need. The first
-// exception that work throws stops the handing out of items; it is rethrown
-// here once every thread has ended.
+// core), each in the floating-point mode that the drawings need. An exception
+// that work throws stops the handing out of items; once every thread has
+// ended, the exception of the lowest item that threw is rethrown here, the
+// one a run in order would have met first, whatever the threads' timing.
 void forEachInParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
 
 }  // namespace yabane::study
