@@ -11,7 +11,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { conditionOf, finCases, finCaseSets, fnv1a64, groupNames, parameterSets } from "./parameter_sets.mjs";
+import { conditionOf, finCases, finCaseSets, imageDigest, groupNames, parameterSets } from "./parameter_sets.mjs";
 import { checkModule, core, paths, run } from "./support.mjs";
 
 const SETS = Number(process.env.YABANE_DIFFERENTIAL_SETS ?? 60000);
@@ -80,14 +80,14 @@ test("core.condition's images and core.testImage's: their BMP bytes as the nativ
     const test = drawing.testImage();
     if (i % 2) drawing.comparisonImage(length === 2147483647 ? length - 1 : length + 1, height);
     else drawing.dispose();
-    assert.equal(`${fnv1a64(test.bmp)} ${fnv1a64(comparison.bmp)}`, nativeLines[i], `${where} (core.condition)`);
+    assert.equal(`${imageDigest(test.bmp)} ${imageDigest(comparison.bmp)}`, nativeLines[i], `${where} (core.condition)`);
     drawing.dispose();
     assert.equal(test.bmp.length, 480054);
     assertRgbaOfBmp(test, `${where}: test`);
     assertRgbaOfBmp(comparison, `${where}: comparison`);
     // One image of a condition, by the calls that make their own.
     if (i % 4 === 0) {
-      const one = `${fnv1a64(c.testImage(condition).bmp)} ${fnv1a64(c.comparisonImage(condition, length, height).bmp)}`;
+      const one = `${imageDigest(c.testImage(condition).bmp)} ${imageDigest(c.comparisonImage(condition, length, height).bmp)}`;
       assert.equal(one, nativeLines[i], `${where} (core.testImage)`);
     }
   }

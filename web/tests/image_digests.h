@@ -1,12 +1,14 @@
 // The differential test's digest of a parameter set's two images, computed
 // by the same code natively (native_digests.cpp) and in WebAssembly
 // (check_exports.cpp): each image's BMP file, as yabane-render writes it,
-// hashed by FNV-1a 64 (a cheap digest of all 480054 bytes: 60,000 sets in a
-// few minutes; the core's own SHA-256 path is compared on a sample).
+// digested (imageDigest: a cheap digest of all 480054 bytes, quick enough
+// for 60,000 sets; the core's own SHA-256 path is compared on a sample).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,19 +21,54 @@ namespace yabane::web_tests {
 // then the comparison's length and height.
 inline constexpr int setSize = 14;
 
-inline std::string fnv1a64(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (const std::uint8_t b : bytes) {
-    h ^= b;
-    h *= 0x100000001b3ull;
+// MurmurHash3's 32-bit block step over the bytes as little-endian words,
+// word i into lane i mod 4 (four chains a processor runs side by side), each
+// lane finished with the length and MurmurHash3's final mix: 128 bits. Each
+// step is one-to-one in the lane and in the word, so images that differ in
+// one word always differ here. parameter_sets.mjs computes the same in JS.
+inline std::string imageDigest(const std::vector<std::uint8_t>& bytes) {
+  const auto rotl = [](std::uint32_t x, int r) { return (x << r) | (x >> (32 - r)); };
+  const auto step = [&](std::uint32_t& h, std::uint32_t k) {
+    k = rotl(k * 0xcc9e2d51u, 15) * 0x1b873593u;
+    h = rotl(h ^ k, 13) * 5 + 0xe6546b64u;
+  };
+  const std::uint8_t* p = bytes.data();
+  static_assert(std::endian::native == std::endian::little, "words are read little-endian");
+  const auto word = [p](std::size_t at) {
+    std::uint32_t k;
+    std::memcpy(&k, p + at, sizeof k);
+    return k;
+  };
+  std::uint32_t h0 = 0x9747b28cu, h1 = 0x85ebca6bu, h2 = 0xc2b2ae35u, h3 = 0x27d4eb2fu;
+  const std::size_t n = bytes.size();
+  std::size_t at = 0;
+  for (; at + 16 <= n; at += 16) {
+    step(h0, word(at));
+    step(h1, word(at + 4));
+    step(h2, word(at + 8));
+    step(h3, word(at + 12));
   }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  std::uint32_t lanes[4] = {h0, h1, h2, h3};
+  for (; at < n; at += 4) {  // the last words, the last one zero-padded
+    std::uint32_t k = 0;
+    for (std::size_t b = 0; b < 4 && at + b < n; ++b) k |= std::uint32_t{p[at + b]} << (8 * b);
+    step(lanes[at / 4 % 4], k);
+  }
+  std::string text;
+  for (std::uint32_t h : lanes) {
+    h ^= static_cast<std::uint32_t>(n);
+    h = (h ^ (h >> 16)) * 0x85ebca6bu;
+    h = (h ^ (h >> 13)) * 0xc2b2ae35u;
+    h ^= h >> 16;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(h));
+    text += hex;
+  }
   return text;
 }
 
 inline std::string bmpDigest(const Image& image) {
-  return image.raster() ? fnv1a64(encodeBmp(*image.raster())) : std::string("no-image");
+  return image.raster() ? imageDigest(encodeBmp(*image.raster())) : std::string("no-image");
 }
 
 // "<test digest> <comparison digest>" of one set.

@@ -106,18 +106,26 @@ export function finCaseSets() {
     [0, 1, 2, 3].map((kind) => [kind, 0, 150, 50, 1, 0, 255, 1, 0, length, angle, 150, 150, 50]));
 }
 
-// image_digests.h's FNV-1a 64 of the bytes, in halves of 32 bits: the
-// multiplier 0x100000001b3 is 2^40 + 0x1b3.
-export function fnv1a64(bytes) {
-  let hi = 0xcbf29ce4;
-  let lo = 0x84222325;
-  for (const b of bytes) {
-    lo = (lo ^ b) >>> 0;
-    const low = lo * 0x1b3;
-    const carry = Math.floor(low / 4294967296);
-    hi = (Math.imul(hi, 0x1b3) + carry + ((lo << 8) >>> 0)) >>> 0;
-    lo = low >>> 0;
+// image_digests.h's imageDigest: MurmurHash3's 32-bit block step over the
+// bytes as little-endian words in four lanes, each finished with the length.
+export function imageDigest(bytes) {
+  const lanes = [0x9747b28c, 0x85ebca6b, 0xc2b2ae35, 0x27d4eb2f];
+  const n = bytes.length;
+  for (let at = 0, word = 0; at < n; at += 4, ++word) {
+    const k0 = at + 3 < n
+      ? bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24)
+      : [0, 1, 2].reduce((k, b) => (at + b < n ? k | (bytes[at + b] << (8 * b)) : k), 0);
+    let k = Math.imul(k0, 0xcc9e2d51);
+    k = Math.imul((k << 15) | (k >>> 17), 0x1b873593);
+    let h = lanes[word & 3] ^ k;
+    h = (h << 13) | (h >>> 19);
+    lanes[word & 3] = (Math.imul(h, 5) + 0xe6546b64) | 0;
   }
-  return hi.toString(16).padStart(8, "0") + lo.toString(16).padStart(8, "0");
+  return lanes.map((lane) => {
+    let h = lane ^ n;
+    h = Math.imul(h ^ (h >>> 16), 0x85ebca6b);
+    h = Math.imul(h ^ (h >>> 13), 0xc2b2ae35);
+    h ^= h >>> 16;
+    return (h >>> 0).toString(16).padStart(8, "0");
+  }).join("");
 }
-

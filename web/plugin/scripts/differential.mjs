@@ -43,7 +43,7 @@ const page = `<!doctype html><meta charset="utf-8"><body>
 <script type="module">
 const yabane = await import("./yabane-plugins.mjs");
 const core = await yabane.loadCore({ url: new URL("./yabane-core.mjs", location.href).href });
-const { conditionOf, fnv1a64 } = await import("./parameter_sets.mjs");
+const { conditionOf, imageDigest } = await import("./parameter_sets.mjs");
 
 // Whether every pixel of rgba is the BMP's: bottom-up BGR rows, top-down RGBA.
 function rgbaIsBmp(image) {
@@ -62,7 +62,7 @@ window.digests = (sets) => sets.map((values) => {
     try {
       const images = [drawing.testImage(), drawing.comparisonImage(values[12], values[13])];
       if (!images.every(rgbaIsBmp)) return "rgba differs from the BMP";
-      return images.map((image) => fnv1a64(image.bmp)).join(" ");
+      return images.map((image) => imageDigest(image.bmp)).join(" ");
     } finally {
       drawing.dispose();
     }
