@@ -124,12 +124,13 @@ void BM_BareRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_BareRepaint);
 
-// A forced-choice session of 30 conditions in a folder of its own, its
-// window shown: far more trials than a benchmark's run answers.
+// A forced-choice session of 60 conditions in a folder of its own, its
+// window shown: more trials (3,840 of QUEST+, 4,800 of staircases) than a
+// benchmark's run answers.
 struct ChoiceSession {
   explicit ChoiceSession(const std::string& procedure) {
     std::string conditions = "condition,shaft-length\n";
-    for (int c = 0; c < 30; ++c) conditions += "c" + std::to_string(c) + "," + std::to_string(100 + 4 * c) + "\n";
+    for (int c = 0; c < 60; ++c) conditions += "c" + std::to_string(c) + "," + std::to_string(100 + 4 * c) + "\n";
     writeFile(dir.filePath("c.csv"), conditions.c_str());
     writeFile(dir.filePath("d.json"),
               (R"({"conditions": "c.csv", "seed": 1, "min_view_ms": 0, "procedure": ")" + procedure + "\"}").c_str());
@@ -151,16 +152,23 @@ struct ChoiceSession {
 };
 
 // An answer, Left or Right in turn, from the key to the next trial painted:
-// the row written and synced, the procedure's next level, both images drawn
-// and the window painted, all before the key's event returns. The clock
-// stops there: what the window does next while the observer looks (the
-// hashes of the images shown, for the answer's row) runs outside it, and a
-// trial not painted within the key's own handling fails the benchmark.
+// the row written and synced, the procedure's next level, both images put in
+// place and the window painted, all before the key's event returns. The
+// clock stops there: what the window does while the observer looks (the
+// hashes of the images shown, for the answer's row, and the images of the
+// trials either answer may bring) runs outside it, in the event loop until
+// it has nothing left to do, as in the half second at least (min_view_ms)
+// that an observer looks; a trial not painted within the key's own handling
+// fails the benchmark.
 void answerSteps(benchmark::State& state, const std::string& procedure) {
   ChoiceSession session(procedure);
   PaintCounter window(session.window.get());
   bool right = true;
   for (auto _ : state) {
+    if (session.window->run().finished()) {
+      state.SkipWithError("the session ran out of trials");
+      break;
+    }
     const int paintsBefore = window.paints;
     QKeyEvent press(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
     QElapsedTimer clock;
@@ -171,10 +179,9 @@ void answerSteps(benchmark::State& state, const std::string& procedure) {
       state.SkipWithError("a next trial was not painted before its key's event returned");
       break;
     }
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
     right = !right;
   }
-  if (session.window->run().finished()) state.SkipWithError("the session ran out of trials");
   state.counters["answered"] = double(session.window->run().done());
 }
 void BM_AnswerQuest(benchmark::State& state) { answerSteps(state, "quest"); }

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 
 #include "full_screen.h"
 #include "image_control.h"
@@ -79,7 +80,12 @@ void ChoiceWindow::showTrial() {
   repaint();
   run_.show(clock_.now());
   if (images) awaitExposureEnd();
-  if (!hashes_) QTimer::singleShot(0, this, [this] { hashImages(); });
+  if (!hashes_) {
+    QTimer::singleShot(0, this, [this] {
+      hashImages();
+      queueNextImages();
+    });
+  }
 }
 
 void ChoiceWindow::place(TImage& image, std::optional<study::ImageKey>& held, study::ImageKey key) {
@@ -92,6 +98,29 @@ void ChoiceWindow::place(TImage& image, std::optional<study::ImageKey>& held, st
 
 void ChoiceWindow::hashImages() {
   if (drawn_ && !hashes_) hashes_.emplace(hashOf(*test_), hashOf(*comparison_));
+}
+
+void ChoiceWindow::queueNextImages() {
+  toPrepare_.clear();
+  if (run_.finished()) return;
+  for (const study::Answer answer : {study::Answer::Longer, study::Answer::Shorter}) {
+    const std::optional<study::ChoiceTrial> next = run_.trialAfter(answer);
+    if (!next) continue;
+    for (study::ImageKey key : {study::ImageKey{next->parameters, std::nullopt},
+                                study::ImageKey{next->parameters, std::pair{study::comparisonLengthOf(*next),
+                                                                            next->comparisonHeight}}}) {
+      if (key != testKey_ && key != comparisonKey_ && std::ranges::find(toPrepare_, key) == toPrepare_.end())
+        toPrepare_.push_back(std::move(key));
+    }
+  }
+  prepareNextImage();
+}
+
+void ChoiceWindow::prepareNextImage() {
+  if (toPrepare_.empty()) return;
+  pool_.prepare(toPrepare_.back());
+  toPrepare_.pop_back();
+  QTimer::singleShot(0, this, [this] { prepareNextImage(); });
 }
 
 void ChoiceWindow::hideTrial() {

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "choice_run.h"
 #include "image_pool.h"
@@ -55,6 +56,11 @@ class ChoiceWindow : public RunWindow<study::ChoiceRun> {
   // The hashes of the trial's images, worked out once they are painted,
   // while the observer looks, or at the answer if it comes first.
   void hashImages();
+  // Then the images the next trial may show, whichever the answer, drawn
+  // into the pool one at a time between events: the answer's next trial
+  // then appears without a drawing.
+  void queueNextImages();
+  void prepareNextImage();
   // Puts the image of `key` on screen in `image`, which held that of `held`.
   void place(TImage& image, std::optional<study::ImageKey>& held, study::ImageKey key);
 
@@ -66,6 +72,7 @@ class ChoiceWindow : public RunWindow<study::ChoiceRun> {
   // screen were drawn from.
   study::ImagePool pool_{64};
   std::optional<study::ImageKey> testKey_, comparisonKey_;
+  std::vector<study::ImageKey> toPrepare_;
   QLabel* prompt_;
   QTimer exposure_;
 };

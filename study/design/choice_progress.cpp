@@ -5,6 +5,29 @@
 #include <utility>
 
 namespace yabane::study {
+namespace {
+
+// The first slot of `plan` from `from` whose staircase has not ended, with
+// its trial at the level its staircase or QUEST+ run has reached
+// (staircaseOf and questLevelOf give them); plan.size() when none is left.
+template <class StaircaseOf, class QuestLevelOf>
+std::pair<std::size_t, ChoiceTrial> openSlot(const std::vector<ChoiceTrial>& plan, std::size_t from,
+                                             StaircaseOf staircaseOf, QuestLevelOf questLevelOf) {
+  for (std::size_t slot = from; slot < plan.size(); ++slot) {
+    ChoiceTrial t = plan[slot];
+    if (t.procedure == Procedure::Staircase) {
+      const Staircase& s = staircaseOf(t);
+      if (s.finished()) continue;
+      t.offsetPx = s.levelPx();
+    } else if (t.procedure == Procedure::Quest) {
+      t.offsetPx = questLevelOf(t);
+    }
+    return {slot, std::move(t)};
+  }
+  return {plan.size(), ChoiceTrial{}};
+}
+
+}  // namespace
 
 ChoiceProgress::ChoiceProgress(const Design& design, std::vector<ChoiceTrial> plan) : plan_(std::move(plan)) {
   const std::vector<StaircaseRule> rules =
@@ -30,22 +53,34 @@ Staircase& ChoiceProgress::staircaseOf(const ChoiceTrial& t) {
 }
 
 void ChoiceProgress::advance(std::size_t from) {
-  for (next_ = from; next_ < plan_.size(); ++next_) {
-    current_ = plan_[next_];
-    switch (current_.procedure) {
-      case Procedure::Staircase: {
-        const Staircase& s = staircaseOf(current_);
-        if (s.finished()) continue;
-        current_.offsetPx = s.levelPx();
-        return;
-      }
-      case Procedure::Quest:
-        current_.offsetPx = quests_.at(current_.condition).levelPx();
-        return;
-      default:
-        return;
-    }
+  std::tie(next_, current_) = openSlot(
+      plan_, from, [this](const ChoiceTrial& t) -> const Staircase& { return staircaseOf(t); },
+      [this](const ChoiceTrial& t) { return quests_.at(t.condition).levelPx(); });
+}
+
+std::optional<ChoiceTrial> ChoiceProgress::trialAfter(Answer answer) const {
+  if (finished()) return std::nullopt;
+  // The current trial's staircase or QUEST+ run as the answer leaves it;
+  // every other as it is.
+  std::optional<Staircase> staircase;
+  std::optional<std::int32_t> questLevel;
+  if (current_.procedure == Procedure::Staircase) {
+    staircase = staircaseOf(current_);
+    staircase->answer(answer);
+  } else if (current_.procedure == Procedure::Quest) {
+    questLevel = quests_.at(current_.condition).levelAfter(answer);
   }
+  const auto [slot, trial] = openSlot(
+      plan_, next_ + 1,
+      [&](const ChoiceTrial& t) -> const Staircase& {
+        return staircase && t.condition == current_.condition && t.staircase == current_.staircase ? *staircase
+                                                                                                   : staircaseOf(t);
+      },
+      [&](const ChoiceTrial& t) {
+        return questLevel && t.condition == current_.condition ? *questLevel : quests_.at(t.condition).levelPx();
+      });
+  if (slot == plan_.size()) return std::nullopt;
+  return trial;
 }
 
 ChoiceStep ChoiceProgress::preview(Answer answer) const {

@@ -47,6 +47,11 @@ class ChoiceProgress {
   // What answer() would give, the progress unchanged: a session writes the
   // answer's row before it moves on.
   ChoiceStep preview(Answer answer) const;
+  // The trial that answer() would make the next, at its level, the
+  // progress unchanged; none when the plan would end or has ended. A
+  // session draws the images of both answers' next trials while the
+  // observer looks.
+  std::optional<ChoiceTrial> trialAfter(Answer answer) const;
   // On a QUEST+ trial, whether a posterior's mode at (psePx, sigmaPx) after
   // answer() is one but for rounding (QuestPlus::isModeAfter); else false.
   bool isQuestModeAfter(Answer answer, double psePx, double sigmaPx) const;

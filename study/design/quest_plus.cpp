@@ -68,7 +68,7 @@ QuestPlus::QuestPlus(QuestGrid grid) : grid_(std::move(grid)) {
   for (const double p : shorter_) logShorter_.push_back(portable::log(p));
   posterior_.assign(parameters_, 1.0 / static_cast<double>(parameters_));
   logPosterior_.assign(parameters_, portable::log(posterior_[0]));
-  next_ = chosenLevel();
+  next_ = chosenLevel(posterior_, logPosterior_);
 }
 
 QuestPlus QuestPlus::replayed(const QuestGrid& grid, std::span<const Answer> answers) {
@@ -89,7 +89,15 @@ void QuestPlus::answer(Answer answer) {
   update(posterior_, answer);
   for (std::size_t i = 0; i < parameters_; ++i) logPosterior_[i] = portable::log(posterior_[i]);
   ++trials_;
-  next_ = chosenLevel();
+  next_ = chosenLevel(posterior_, logPosterior_);
+}
+
+std::int32_t QuestPlus::levelAfter(Answer answer) const {
+  std::vector<double> posterior = posterior_;
+  update(posterior, answer);
+  std::vector<double> logPosterior(parameters_);
+  for (std::size_t i = 0; i < parameters_; ++i) logPosterior[i] = portable::log(posterior[i]);
+  return grid_.levelsPx[chosenLevel(posterior, logPosterior)];
 }
 
 std::pair<QuestEstimate, QuestEstimate> QuestPlus::estimatesAfter(Answer answer) const {
@@ -110,7 +118,7 @@ bool QuestPlus::isModeAfter(Answer answer, double psePx, double sigmaPx) const {
   return false;
 }
 
-std::size_t QuestPlus::chosenLevel() const {
+std::size_t QuestPlus::chosenLevel(std::span<const double> posterior, std::span<const double> logPosterior) const {
   // After an answer of probability P = sum(a) whose posterior is a / P, the
   // entropy is -sum((a / P) log(a / P)); weighted by P and summed over both
   // answers that is -sum(a log a) - sum(b log b) + P log P + Q log Q, where
@@ -123,11 +131,11 @@ std::size_t QuestPlus::chosenLevel() const {
     const std::size_t row = level * parameters_;
     double p = 0, q = 0, sum = 0;
     for (std::size_t i = 0; i < parameters_; ++i) {
-      const double a = posterior_[i] * longer_[row + i];
-      const double b = posterior_[i] * shorter_[row + i];
+      const double a = posterior[i] * longer_[row + i];
+      const double b = posterior[i] * shorter_[row + i];
       p += a;
       q += b;
-      sum += aLogA(a, logPosterior_[i] + logLonger_[row + i]) + aLogA(b, logPosterior_[i] + logShorter_[row + i]);
+      sum += aLogA(a, logPosterior[i] + logLonger_[row + i]) + aLogA(b, logPosterior[i] + logShorter_[row + i]);
     }
     const double expected = -sum + aLogA(p, portable::log(p)) + aLogA(q, portable::log(q));
     if (expected < least) {

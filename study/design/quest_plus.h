@@ -77,6 +77,8 @@ class QuestPlus {
   // fastest through the grid) and its mean.
   QuestEstimate mode() const;
   QuestEstimate mean() const;
+  // The level that answer() would choose next, the run unchanged.
+  std::int32_t levelAfter(Answer answer) const;
   // The mode and the mean that answer() would leave, the run unchanged.
   std::pair<QuestEstimate, QuestEstimate> estimatesAfter(Answer answer) const;
   // Whether a cell at (psePx, sigmaPx) of the posterior that answer() would
@@ -92,8 +94,9 @@ class QuestPlus {
   bool operator==(const QuestPlus&) const = default;
 
  private:
-  // The level whose answer leaves the least expected entropy.
-  std::size_t chosenLevel() const;
+  // The level whose answer leaves the least expected entropy, given the
+  // posterior and its logarithm.
+  std::size_t chosenLevel(std::span<const double> posterior, std::span<const double> logPosterior) const;
   // The posterior times the answer's likelihood at the level shown, normalised.
   void update(std::vector<double>& posterior, Answer answer) const;
   QuestEstimate modeOf(std::span<const double> posterior) const;

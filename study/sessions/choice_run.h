@@ -46,6 +46,8 @@ class ChoiceRun {
   // The trial on screen or next, its offsetPx the level; not when finished().
   const ChoiceTrial& trial() const { return progress_.trial(); }
   std::int32_t comparisonLength() const;
+  // The trial that the answer would bring next (ChoiceProgress::trialAfter).
+  std::optional<ChoiceTrial> trialAfter(Answer answer) const { return progress_.trialAfter(answer); }
   const std::vector<ChoiceRow>& rows() const { return rows_; }
   const ChoiceSettings& settings() const { return settings_; }
   const SessionRecord& record() const { return record_; }

@@ -23,4 +23,10 @@ void ImagePool::keep(ImageKey key, Image image) {
   kept_.emplace_back(std::move(key), std::move(image));
 }
 
+void ImagePool::prepare(const ImageKey& key) {
+  Image image = take(key);
+  if (const Canvas* raster = image.raster()) raster->rgb32();
+  keep(key, std::move(image));
+}
+
 }  // namespace yabane::study

@@ -35,6 +35,9 @@ class ImagePool {
   // Keeps `image`, drawn for `key`, for a later take(); when the pool is
   // full, the image kept longest ago goes.
   void keep(ImageKey key, Image image);
+  // Makes sure the pool holds the image of `key`, its pixels worked out, as
+  // the one kept latest: a take() soon after costs next to nothing.
+  void prepare(const ImageKey& key);
 
   std::size_t size() const { return kept_.size(); }
 

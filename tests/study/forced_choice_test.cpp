@@ -143,6 +143,42 @@ TEST_F(ForcedChoice, StaircasesAreInterleavedAndEndByTheirOwnRule) {
   EXPECT_EQ(alternating.answered(), 8);
 }
 
+// The trial an answer would bring, worked out ahead (while the observer
+// looks) for both answers, is the trial answering brings: across the
+// staircase that ends early (its later slots skipped), the QUEST+ run's next
+// level and the plan's end, for every procedure.
+TEST_F(ForcedChoice, TheTrialAfterEitherAnswerIsTheOneAnsweringBrings) {
+  for (const char* procedure : {R"("constant", "levels_px": [-6, 0, 6], "reps": 2)",
+                                R"("staircase", "staircases": [{"start_px": 12, "trials": 9, "reversals": 2},
+                                                               {"start_px": -12, "trials": 5}])",
+                                R"("quest", "quest": {"levels_px": [-8, -4, 0, 4, 8], "pse_px": [-4, 0, 4],
+                                   "sigma_px": [2, 4], "lapse": [0, 0.02], "trials": 7})"}) {
+    SCOPED_TRACE(procedure);
+    const Design d = design(std::string(R"({"conditions": "c.csv", "seed": 3, "procedure": )") + procedure + "}");
+    ChoiceProgress progress(d, makeChoicePlan(d, 3));
+    std::uint32_t bits = 0x9e3779b9u;  // the answers: a fixed mix of both
+    int ends = 0;
+    while (!progress.finished()) {
+      for (const Answer a : {Answer::Longer, Answer::Shorter}) {
+        ChoiceProgress answered = progress;
+        answered.answer(a);
+        const std::optional<ChoiceTrial> after = progress.trialAfter(a);
+        if (answered.finished()) {
+          EXPECT_FALSE(after) << "after " << progress.answered() << " answers";
+          ++ends;
+        } else {
+          ASSERT_TRUE(after) << "after " << progress.answered() << " answers";
+          EXPECT_EQ(*after, answered.trial()) << "after " << progress.answered() << " answers";
+        }
+      }
+      bits = bits * 1664525u + 1013904223u;
+      progress.answer(bits >> 31 ? Answer::Longer : Answer::Shorter);
+    }
+    EXPECT_GE(ends, 1);
+    EXPECT_FALSE(progress.trialAfter(Answer::Longer));
+  }
+}
+
 // Each answer's row is on disk, the next level follows from it, and a
 // session stopped anywhere resumes at the level an uninterrupted one shows.
 TEST_F(ForcedChoice, AResumedSessionShowsTheLevelAnUninterruptedOneWould) {

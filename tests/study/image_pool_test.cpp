@@ -65,5 +65,22 @@ TEST_F(ImagePoolTest, FullPoolDropsTheOldest) {
   EXPECT_EQ(pixelsOf(again), pixelsOf(drawTestImage(b.parameters)));
 }
 
+// An image prepared ahead is held once, as the latest: preparing a key the
+// pool has keeps it from being the next to go, and a full pool lets go of
+// the oldest of the others.
+TEST_F(ImagePoolTest, PreparedImagesAreKeptOnceAsTheLatest) {
+  ImagePool pool(2);
+  const ImageKey a{withShaft(100), std::nullopt}, b{withShaft(110), std::pair{120, 20}}, c{withShaft(120), std::nullopt};
+  pool.prepare(a);
+  pool.prepare(b);
+  pool.prepare(a);
+  EXPECT_EQ(pool.size(), 2u);
+  pool.prepare(c);  // b goes, not a
+  EXPECT_EQ(pool.size(), 2u);
+  EXPECT_EQ(pixelsOf(pool.take(a)), pixelsOf(drawTestImage(a.parameters)));
+  EXPECT_EQ(pixelsOf(pool.take(c)), pixelsOf(drawTestImage(c.parameters)));
+  EXPECT_EQ(pool.size(), 0u);
+}
+
 }  // namespace
 }  // namespace yabane::study
