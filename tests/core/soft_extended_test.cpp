@@ -3,7 +3,7 @@
 // and cosine on every argument the fin projections can take (phi * Pi / 180
 // for whole degrees) and on arguments across the whole format; every fin
 // projection of the usual angles and lengths. YABANE_LONG_SWEEP=1 runs far
-// more of each (minutes instead of seconds).
+// more of each (minutes instead of seconds); the sanitizer build a tenth.
 #include "soft_extended.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,15 @@ bool longSweep() {
   const char* v = std::getenv("YABANE_LONG_SWEEP");
   return v != nullptr && *v != '\0' && *v != '0';
 }
-long count(long usual, long longer) { return longSweep() ? longer : usual; }
+// Under the sanitizers a tenth of each sweep: they look for memory errors
+// and undefined behaviour, which the code meets on the first values as on
+// the last, and the plain build compares every value.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long share = 10;
+#else
+constexpr long share = 1;
+#endif
+long count(long usual, long longer) { return longSweep() ? longer : usual / share; }
 
 struct Bits {
   std::uint16_t signExponent;
@@ -254,7 +262,7 @@ TEST_F(SoftExtendedAgainstX87, SineAndCosineAcrossTheFormatAreGlibcs) {
 TEST_F(SoftExtendedAgainstX87, EveryFinProjectionOfTheUsualAnglesAndLengths) {
   long compared = 0;
   for (std::int32_t phi = -720; phi <= 720; ++phi) {
-    for (std::int32_t length = 0; length <= 1000; ++length) {
+    for (std::int32_t length = 0; length <= 1000; length += share) {
       const FinProjection x87 = finProjectionIn<long double>(length, phi);
       const FinProjection soft = finProjectionIn<SoftExtended>(length, phi);
       ASSERT_EQ(soft.dx, x87.dx) << length << " at " << phi;

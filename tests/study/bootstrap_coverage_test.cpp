@@ -49,6 +49,10 @@ struct Case {
 };
 
 TEST(BootstrapCoverage, PrintedIntervalsCoverTheTrueMean) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a statistical property, checked by the plain build: the sanitizers look for memory errors and "
+                  "undefined behaviour, which the other tests of the same code would meet";
+#endif
   const Case cases[] = {
       {normal(), 0.95, false, true},
       {settingsSkew(), 0.95, false, true},

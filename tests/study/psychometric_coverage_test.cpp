@@ -15,6 +15,10 @@ namespace yabane::study::fit_simulation {
 namespace {
 
 TEST(PsychometricCoverage, IntervalsCoverThePseAndJnd95PercentOfTheTime) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a statistical property, checked by the plain build: the sanitizers look for memory errors and "
+                  "undefined behaviour, which the other tests of the same code would meet";
+#endif
   constexpr std::size_t dataSets = 200;
   const bool percentile = fitIntervalMethod == FitIntervalMethod::Percentile;
   const Coverage c = coverage({8, 40}, dataSets, 99, 31337, !percentile);
