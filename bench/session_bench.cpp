@@ -6,9 +6,13 @@
 //
 // And a forced-choice answer, from the Left or Right key to the next trial
 // painted (the row written and synced, the next level chosen, both images
-// drawn, the window painted), for QUEST+ on its default grid (21 levels x
-// 11 x 10 x 5) and for the default staircases, beside the key step. Target:
-// within 2x the key step. Beside them, for reference, the adjustment's own
+// put in place, the window painted), for QUEST+ on its default grid (21
+// levels x 11 x 10 x 5) and for the default staircases. Targets: within 2x
+// the key step, and within 2x its floor (the row synced and two bare
+// repaints, the least an answer's output needs). The first cannot be met
+// by a session that syncs each row before the next trial: the sync alone
+// (BM_RowSync) takes many key steps on a disk, and a step writes its row
+// without one. Beside them, for reference, the adjustment's own
 // confirmation to its next trial painted (the row written and synced, both
 // images hashed and drawn), the same work but for the procedure's choice.
 //
